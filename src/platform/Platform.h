@@ -1,0 +1,73 @@
+// The platform layer: every operating-system call of the program, declared in
+// the program's own terms. One implementation per platform lives in a folder
+// of its own (posix/ here); no other source file calls the operating system
+// or tests which platform it is built for.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tc::platform {
+
+// ---------------------------------------------------------------------------
+// Device results: a count and an error number, so that a partial count
+// survives together with the failure that ended it.
+struct IoResult {
+  long count;  // bytes read or written, or -1
+  int error;   // C library error number when count is -1, else 0
+};
+
+// ---------------------------------------------------------------------------
+// Descriptors and the console.
+
+// Switches descriptor fd to binary mode, so that the C runtime passes bytes
+// unchanged. The result is ignored by every caller.
+void setBinaryMode(int fd) noexcept;
+
+// Text mode on fd for the duration of a report; returns the previous mode for
+// restoreMode.
+int setTextMode(int fd) noexcept;
+void restoreMode(int fd, int previous) noexcept;
+
+// True when fd is a console (a terminal whose line-discipline state can be
+// read). False whenever any of the underlying calls fails.
+bool isConsole(int fd) noexcept;
+
+// Switches the console's line input on, other flags unchanged. False when the
+// descriptor is no console or a call fails.
+bool setConsoleLineInput(int fd) noexcept;
+
+// One device read or write, as the I/O workers make it. A write to a pipe
+// whose reader has gone reports EPIPE.
+IoResult deviceRead(int fd, void* buf, std::size_t len) noexcept;
+IoResult deviceWrite(int fd, const void* buf, std::size_t len) noexcept;
+
+// True when a read of fd that returned 0 bytes was in fact a console read
+// aborted by a console control event (and fd is the process's standard
+// input), so that the reader should wait for the event's completion and read
+// again. Never true on POSIX, where an interrupted read is not reported as 0.
+bool readAbortedByConsoleEvent(int fd, std::size_t len) noexcept;
+
+// ---------------------------------------------------------------------------
+// Error numbers and texts.
+
+// The C library's message text for error number e, as bytes of the run's
+// code page. Thread-safe.
+std::string errnoMessage(int e);
+
+// ---------------------------------------------------------------------------
+// Code pages.
+
+// The code page of the run: the console's input code page, else the system's
+// ANSI code page. On POSIX: the character set of the user's locale mapped to
+// a code page number (65001 when it has none).
+std::uint32_t consoleCodePage();
+
+// [Code-page conversion functions of the platform: declared by the codec.]
+
+// ---------------------------------------------------------------------------
+// Process.
+// [Declared by the process frame.]
+
+}  // namespace tc::platform
