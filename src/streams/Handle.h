@@ -1,9 +1,13 @@
 // PROVISIONAL: the Handle's name only, until the stream layer lands.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace tc::streams {
+
+class Handle;
+using HandleRef = std::shared_ptr<Handle>;
 
 class Handle {
  public:

@@ -1,0 +1,25 @@
+// The I/O worker pool: every device read and write of a standard stream runs
+// on a worker thread while the asking thread waits for its outcome.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+namespace tc::streams {
+
+// Submit one read or write and wait for its outcome {count or -1, errno}.
+// The wait is interruptible: a requested interrupt abandons the request and
+// raises UserInterrupt in the waiting thread.
+platform::IoResult asyncRead(int fd, bool isSocket, std::size_t len, void* buf);
+platform::IoResult asyncWrite(int fd, bool isSocket, std::size_t len, const void* buf);
+
+// Set, yield once, reset: the console-event completion signal, for codes 0
+// (Ctrl+C) and 1 (Ctrl+Break); other codes do nothing.
+void pulseConsoleEventCompletion(std::uint32_t code);
+
+// Ends the workers as the process ends.
+void shutdownIOManager();
+
+}  // namespace tc::streams
