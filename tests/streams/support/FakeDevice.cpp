@@ -22,7 +22,7 @@ void FakeDevice::waitIdle() {
 
 void FakeDevice::deliver(std::string bytes) {
   std::lock_guard<std::mutex> g(m_);
-  reads_.push_back({ReadStep::Bytes, std::move(bytes)});
+  reads_.push_back({ReadStep::Bytes, std::move(bytes), 0, 0});
 }
 void FakeDevice::failRead(int e) {
   std::lock_guard<std::mutex> g(m_);
@@ -103,11 +103,12 @@ platform::IoResult FakeDevice::read(int, void* buf, std::size_t len) {
       continue;
     }
     if (step.kind == ReadStep::Bytes) {
-      const std::size_t n = step.bytes.size() < len ? step.bytes.size() : len;
-      std::memcpy(buf, step.bytes.data(), n);
+      const std::size_t left = step.bytes.size() - step.taken;
+      const std::size_t n = left < len ? left : len;
+      std::memcpy(buf, step.bytes.data() + step.taken, n);
       r = {static_cast<long>(n), 0};
-      step.bytes.erase(0, n);
-      if (step.bytes.empty()) reads_.pop_front();
+      step.taken += n;
+      if (step.taken == step.bytes.size()) reads_.pop_front();
     } else if (step.kind == ReadStep::Error) {
       r = {-1, step.error};
       reads_.pop_front();

@@ -67,6 +67,7 @@ class FakeDevice final : public DeviceOps {
     enum Kind { Bytes, Error, Eof, Aborted, Block } kind;
     std::string bytes;
     int error = 0;
+    std::size_t taken = 0;  // bytes of `bytes` already delivered
   };
   struct WriteStep {
     bool fail;
