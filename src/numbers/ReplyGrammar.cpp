@@ -58,16 +58,20 @@ class Scanner {
     }
   }
 
-  // The longest run of digits of `base` from here, appended as digit values.
+  // The longest run of digits of `base` from here, appended as digit values:
+  // first the run's end, then its values in one pass.
   void takeDigits(Digits& out, unsigned base) {
+    const std::size_t first = pos_;
     while (!atEnd()) {
       const std::size_t stop = std::min(line_.size(), pos_ + kInterruptStride);
-      for (; pos_ < stop; ++pos_) {
-        const int v = digitValue(line_[pos_], base);
-        if (v < 0) return;
-        out.push_back(static_cast<std::uint8_t>(v));
-      }
+      while (pos_ < stop && digitValue(line_[pos_], base) >= 0) ++pos_;
+      if (pos_ < stop) break;
       process::checkInterrupt();
+    }
+    const std::size_t start = out.size();
+    out.resize(start + (pos_ - first));
+    for (std::size_t i = first; i < pos_; ++i) {
+      out[start + (i - first)] = static_cast<std::uint8_t>(digitValue(line_[i], base));
     }
   }
 

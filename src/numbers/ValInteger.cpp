@@ -5,7 +5,11 @@
 // size, so the long multiplications form a balanced tree.
 //
 // The pairing levels whose combined digits fit in 64 bits run in machine
-// words; the later levels in GMP integers, combined in place.
+// words, and a sequence of at most 40 such words is folded. Once the values
+// outgrow a word, the pairing goes on down to a single value instead of
+// folding the last 40 or fewer: each of those holds about 1/40 of the number,
+// and folding them costs several times the balanced pairs (for 10^6 digits,
+// 114 ms against 22 ms for all the levels before). The value is the same.
 #include "numbers/ValInteger.h"
 
 #include <cassert>
@@ -88,24 +92,27 @@ mpz_class valInteger(unsigned base, std::span<const std::uint8_t> digits) {
   const mpz_class wordBase = static_cast<unsigned long>(B);
   if (words.size() <= kFoldLimit) return foldLeft<std::uint64_t>(wordBase, words);
 
-  //    Further levels in GMP integers, then the final fold.
-  std::vector<mpz_class> big;
-  big.reserve(words.size());
-  for (std::uint64_t w : words) big.emplace_back(static_cast<unsigned long>(w));
+  //    Further levels in GMP integers, down to one value; the base is
+  //    squared only for a level that follows. The first of them is made
+  //    straight from the word pairs, as in pairWords.
+  const std::size_t odd = words.size() % 2;
+  std::vector<mpz_class> big((words.size() + 1) / 2);
+  if (odd != 0) big[0] = static_cast<unsigned long>(words[0]);
+  for (std::size_t j = odd; j < big.size(); ++j) {
+    const std::size_t a = 2 * j - odd;
+    mpz_ptr z = big[j].get_mpz_t();
+    mpz_set_ui(z, static_cast<unsigned long>(words[a]));
+    mpz_mul_ui(z, z, static_cast<unsigned long>(B));
+    mpz_add_ui(z, z, static_cast<unsigned long>(words[a + 1]));
+  }
   std::vector<std::uint64_t>().swap(words);
-  mpz_class bigBase = wordBase;
-  while (big.size() > kFoldLimit) {
+  mpz_class bigBase = wordBase * wordBase;
+  while (big.size() > 1) {
     pairBig(big, bigBase);
-    bigBase *= bigBase;
+    if (big.size() > 1) bigBase *= bigBase;
     process::checkInterrupt();
   }
-  mpz_class value = std::move(big[0]);
-  for (std::size_t i = 1; i < big.size(); ++i) {
-    value *= bigBase;
-    value += big[i];
-    process::checkInterrupt();
-  }
-  return value;
+  return std::move(big[0]);
 }
 
 }  // namespace tc::numbers
