@@ -2,6 +2,7 @@
 // generation stays below 11 * S (R < S, R' + M+' < S + 10 * S), so the loop
 // is safe on 64 bits when S < 2^60 and on 128 bits when S < 2^124; the
 // starting values, the correction of k and the scaling decline on overflow.
+// On 64 bits the first 15 digits usually come from a single division.
 #include "numbers/FloatToDigitsFast.h"
 
 #include <array>
@@ -33,20 +34,51 @@ constexpr std::array<u128, maxPow10 + 1> pow10 = [] {
   return table;
 }();
 
-// Step 8 on integers of type U. Preconditions: 0 < R < S, mDn <= mUp <= S,
-// R + mUp <= S, and 11 * S representable in U.
-template <typename U>
+// Division by a fixed S of a dividend below 10 * S, with quotient and
+// remainder. On 128 bits: as 10S < 16S, four compare-and-subtract steps find
+// the quotient bits 8, 4, 2 and 1, with masks rather than branches, since the
+// digits are unpredictable.
+struct DigitDivider128 {
+  u128 s;
+
+  u128 divide(u128& t) const {
+    u128 q = 0;
+    for (int bit = 3; bit >= 0; --bit) {
+      const u128 multiple = s << bit;
+      const u128 take = u128{0} - u128{t >= multiple};
+      t -= multiple & take;
+      q |= (u128{1} << bit) & take;
+    }
+    return q;
+  }
+};
+
+// On 64 bits, with S < 2^60, by the reciprocal inv = floor((2^64 - 1) / S):
+// for t < 10S, floor(t * inv / 2^64) lies in {q - 1, q}, because
+// t * inv / 2^64 > t / S - 10 (1 + S) / 2^64 > t / S - 1; one step corrects it.
+struct DigitDivider64 {
+  std::uint64_t s;
+  std::uint64_t inv = ~std::uint64_t{0} / s;
+
+  std::uint64_t divide(std::uint64_t& t) const {
+    std::uint64_t q = static_cast<std::uint64_t>((u128{t} * inv) >> 64);
+    t -= q * s;
+    const std::uint64_t carry = t >= s ? 1 : 0;
+    q += carry;
+    t -= s & (std::uint64_t{0} - carry);
+    return q;
+  }
+};
+
+// Step 8 on integers of type U with its divider. Preconditions: 0 < R < S,
+// mDn <= mUp, R + mUp <= S, and 11 * S representable in U.
+template <typename U, typename Divider>
 void generateDigits(U r, U s, U mUp, U mDn, FloatDigits& result) {
-  const U s2 = s << 1, s4 = s << 2, s8 = s << 3;
+  const Divider divider{s};
   for (;;) {
-    // 1. q = 10R / S and R' = 10R mod S; 10R < 10S < 16S, so four
-    //    compare-and-subtract steps find the quotient bits 8, 4, 2, 1.
+    // 1. q = 10R / S and R' = 10R mod S (R' is left in t).
     U t = r * 10;
-    unsigned q = 0;
-    if (t >= s8) { t -= s8; q = 8; }
-    if (t >= s4) { t -= s4; q += 4; }
-    if (t >= s2) { t -= s2; q += 2; }
-    if (t >= s) { t -= s; q += 1; }
+    const U q = divider.divide(t);
     // 2.-3. Scaled half-gaps and the two strict tests.
     mUp *= 10;
     mDn *= 10;
@@ -66,6 +98,43 @@ void generateDigits(U r, U s, U mUp, U mDn, FloatDigits& result) {
     }
     return;
   }
+}
+
+// The first `blockDigits` digits in one division, on 64 bits, S < 2^60. Long
+// division makes digits 1..j those of Q = floor(R * 10^j / S), leading zeros
+// included, and leaves R'_j = R * 10^j mod S. Both stop tests are monotone:
+// R'_(i+1) <= 10 R'_i and S - R'_(i+1) <= 10 (S - R'_i), so low or high at a
+// digit i <= j implies it at j. When neither holds at j, no digit of the block
+// stops and all j are kept; otherwise nothing changes and the caller goes
+// digit by digit. 10^15 keeps R * 10^j below 2^110 and Q below 2^64.
+constexpr int blockDigits = 15;
+
+bool tryDigitBlock(std::uint64_t& r, std::uint64_t s, std::uint64_t& mUp, std::uint64_t& mDn, FloatDigits& result) {
+  const u128 scale = pow10[blockDigits];
+  const u128 t = u128{r} * scale;
+  const auto q = static_cast<std::uint64_t>(t / s);
+  const auto rj = static_cast<std::uint64_t>(t - u128{q} * s);
+  const u128 mUpJ = u128{mUp} * scale;
+  const u128 mDnJ = u128{mDn} * scale;
+  if (rj < mDnJ || rj + mUpJ > s) return false;
+  // Digits of q, last first: 7 from q / 10^8 and 8 from q mod 10^8 in two
+  // independent chains.
+  auto high = static_cast<std::uint32_t>(q / 100000000);
+  auto low = static_cast<std::uint32_t>(q % 100000000);
+  std::array<std::uint8_t, blockDigits> block{};
+  for (int i = blockDigits - 1; i >= 7; --i) {
+    block[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(low % 10);
+    low /= 10;
+  }
+  for (int i = 6; i >= 0; --i) {
+    block[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(high % 10);
+    high /= 10;
+  }
+  for (std::uint8_t d : block) result.append(d);
+  r = rj;
+  mUp = static_cast<std::uint64_t>(mUpJ);  // no stop: R'_j + mUp * 10^j <= S
+  mDn = static_cast<std::uint64_t>(mDnJ);
+  return true;
 }
 
 }  // namespace
@@ -170,10 +239,14 @@ std::optional<FloatDigits> floatToDigitsFast(double x) {
 
   // 8. Digit generation, on 64 bits where 11 * S fits.
   if (scaledS < limit64) {
-    generateDigits<std::uint64_t>(static_cast<std::uint64_t>(r), static_cast<std::uint64_t>(scaledS),
-                                  static_cast<std::uint64_t>(mUp), static_cast<std::uint64_t>(mDn), result);
+    auto r64 = static_cast<std::uint64_t>(r);
+    const auto s64 = static_cast<std::uint64_t>(scaledS);
+    auto mUp64 = static_cast<std::uint64_t>(mUp);
+    auto mDn64 = static_cast<std::uint64_t>(mDn);
+    tryDigitBlock(r64, s64, mUp64, mDn64, result);
+    generateDigits<std::uint64_t, DigitDivider64>(r64, s64, mUp64, mDn64, result);
   } else {
-    generateDigits<u128>(r, scaledS, mUp, mDn, result);
+    generateDigits<u128, DigitDivider128>(r, scaledS, mUp, mDn, result);
   }
 
   // 9. Exponent k.

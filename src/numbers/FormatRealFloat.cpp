@@ -3,6 +3,8 @@
 // fraction); exponent notation writes d1.d2..dn (d1.0 for one digit) and e-1.
 #include "numbers/FormatRealFloat.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -16,8 +18,9 @@ namespace {
 constexpr std::uint64_t exponentMask = 0x7FF0000000000000;
 constexpr std::uint64_t fractionMask = 0x000FFFFFFFFFFFFF;
 
-// The longest text with its minus sign: "-d.dddddddddddddddde-ddd".
-constexpr std::size_t longestText = 24;
+// The longest layout: fixed notation of the smallest subnormal, "0.", 323
+// zeros and its digit; every exponent layout has at most 17 + 3 + 20.
+constexpr std::size_t longestLayout = 2 + 323 + FloatDigits::maxDigits;
 
 }  // namespace
 
@@ -27,43 +30,53 @@ std::u32string formatRealFloatAlt(FFFormat format, double x) {
   if ((bits & exponentMask) == exponentMask) return (bits & fractionMask) != 0 ? U"NaN" : U"Infinity";
   assert(!(x < 0.0) && bits != 0x8000000000000000);
 
-  // 4. Digits and exponent.
+  // 4. Digits and exponent; the characters are written to a local buffer
+  //    and the text is allocated once at the end.
   const FloatDigits fd = floatToDigits(10, x);
-  const auto digit = [&fd](int i) { return intToDigit(fd.digits[static_cast<std::size_t>(i)]); };
   const int n = fd.count;
   const std::int64_t e = fd.exponent;
-
-  // Room for the sign step's minus too, so that prepending it never reallocates.
-  std::u32string text;
-  text.reserve(longestText);
+  std::array<char32_t, longestLayout> buffer;
+  char32_t* out = buffer.data();
+  const auto putDigits = [&](int from, int to) {
+    for (int i = from; i < to; ++i) *out++ = intToDigit(fd.digits[static_cast<std::size_t>(i)]);
+  };
 
   // 5. Notation.
   const bool exponentNotation = format == FFFormat::FFExponent || (format == FFFormat::FFGeneric && (e < 0 || e > 7));
   if (exponentNotation) {
-    text += digit(0);
-    text += U'.';
+    putDigits(0, 1);
+    *out++ = U'.';
     if (n == 1) {
-      text += U'0';
+      *out++ = U'0';
     } else {
-      for (int i = 1; i < n; ++i) text += digit(i);
+      putDigits(1, n);
     }
-    text += U'e';
+    *out++ = U'e';
     // 6. Exponent text of e - 1.
-    text += showSignedInt(0, e - 1);
+    for (char32_t c : showSignedInt(0, e - 1)) *out++ = c;
   } else if (e <= 0) {
-    text += U"0.";
-    text.append(static_cast<std::size_t>(-e), U'0');
-    for (int i = 0; i < n; ++i) text += digit(i);
+    *out++ = U'0';
+    *out++ = U'.';
+    out = std::fill_n(out, -e, U'0');
+    putDigits(0, n);
   } else {
     // Integer part of exactly e characters, then a fraction of at least one.
-    for (std::int64_t i = 0; i < e; ++i) text += i < n ? digit(static_cast<int>(i)) : U'0';
-    text += U'.';
+    const int integerDigits = static_cast<int>(std::min<std::int64_t>(e, n));
+    putDigits(0, integerDigits);
+    out = std::fill_n(out, e - integerDigits, U'0');
+    *out++ = U'.';
     if (e >= n) {
-      text += U'0';
+      *out++ = U'0';
     } else {
-      for (auto i = static_cast<int>(e); i < n; ++i) text += digit(i);
+      putDigits(integerDigits, n);
     }
   }
+
+  // Room for the sign step's minus too, so that prepending it never reallocates.
+  const auto length = static_cast<std::size_t>(out - buffer.data());
+  std::u32string text;
+  text.reserve(length + 1);
+  text.append(buffer.data(), length);
   return text;
 }
 

@@ -7,11 +7,6 @@
 
 namespace tc::numbers {
 
-char32_t intToDigit(int d) {
-  assert(d >= 0 && d <= 9);
-  return static_cast<char32_t>(U'0' + d);
-}
-
 std::u32string showSignedInt(int precedence, std::int64_t n) {
   assert(precedence == 0);
   (void)precedence;
