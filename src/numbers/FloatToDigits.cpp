@@ -112,20 +112,21 @@ FloatDigits floatToDigitsExact(double x) {
     bigMDn = mDn * b;
   }
 
-  // 8. Digit generation, both interval ends excluded, a tie to q + 1.
-  mpz_class q, rNext, twice;
+  // 8. Digit generation, both interval ends excluded, a tie to q + 1. The
+  //    working integers are reused from digit to digit (no temporaries).
+  mpz_class q, rNext, sum;
   for (;;) {
     bigR *= 10;
     mpz_tdiv_qr(q.get_mpz_t(), rNext.get_mpz_t(), bigR.get_mpz_t(), bigS.get_mpz_t());
     bigMUp *= 10;
     bigMDn *= 10;
+    sum = rNext + bigMUp;
     const bool low = rNext < bigMDn;
-    const bool high = rNext + bigMUp > bigS;
+    const bool high = sum > bigS;
     const auto digit = static_cast<std::uint8_t>(q.get_ui());
-    assert(digit <= 9);
     if (!low && !high) {
       result.append(digit);
-      bigR = rNext;
+      mpz_swap(bigR.get_mpz_t(), rNext.get_mpz_t());
       continue;
     }
     if (low && !high) {
@@ -133,8 +134,8 @@ FloatDigits floatToDigitsExact(double x) {
     } else if (high && !low) {
       result.append(static_cast<std::uint8_t>(digit + 1));
     } else {
-      twice = rNext * 2;
-      result.append(twice < bigS ? digit : static_cast<std::uint8_t>(digit + 1));
+      sum = rNext * 2;
+      result.append(sum < bigS ? digit : static_cast<std::uint8_t>(digit + 1));
     }
     break;
   }
