@@ -9,8 +9,10 @@
 namespace tc::numbers {
 
 struct FloatDigits {
-  // A binary64 value never needs more: 10^16 > 2^53, so the 17-digit decimal
-  // nearest to x is closer than a quarter of x's smallest neighbour gap.
+  // A binary64 value never needs more: as 10^(k-1) < H, 17-digit decimals are
+  // spaced below H / 10^16, so the one nearest to x is within H * 5e-17 of it,
+  // less than x * 2^-54, the smallest half-gap relative to x; it lies strictly
+  // inside the rounding interval and generation stops at digit 17 at the latest.
   static constexpr int maxDigits = 17;
 
   // Invariant: digits[0 .. count) hold d1 .. dn, each 0..9; the rest are 0.
