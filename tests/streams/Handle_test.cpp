@@ -65,7 +65,7 @@ TEST_F(MkHandleTest, ModeBuffersAndCodecsByTypeAndDevice) {
   for (const Case& c : cases) {
     dev.console = c.console;
     const int before = dev.consoleTests();
-    HandleRef h = mkHandle(FD{1, 0}, U"<h>", c.type, c.buffered, latin1(), universalNewlineMode,
+    HandleRef h = mkHandle(FD{1, 0}, U"<h>", c.type, c.buffered, cp437(), universalNewlineMode,
                            nullptr);
     EXPECT_EQ(dev.consoleTests() - before, c.consoleTests) << c.name;
     withHandle_(U"inspect", h, [&](const HandleState& st) {
@@ -143,7 +143,7 @@ using FrameTest = StreamTest;
 
 TEST_F(FrameTest, TypeChecksNameTheOperationAndTheHandle) {
   auto handleOf = [&](HandleType t, const char32_t* name) {
-    return mkHandle(FD{1, 0}, name, t, false, latin1(), universalNewlineMode, nullptr);
+    return mkHandle(FD{1, 0}, name, t, false, cp437(), universalNewlineMode, nullptr);
   };
   const HandleRef reader = handleOf(HandleType::ReadHandle, U"<stdin>");
   const HandleRef writer = handleOf(HandleType::WriteHandle, U"<stdout>");
@@ -256,7 +256,7 @@ TEST_F(SetBufferingTest, Requests) {
   };
   for (const Case& c : cases) {
     dev.console = false;
-    HandleRef h = mkHandle(FD{1, 0}, U"<h>", c.type, false, latin1(), universalNewlineMode,
+    HandleRef h = mkHandle(FD{1, 0}, U"<h>", c.type, false, cp437(), universalNewlineMode,
                            nullptr);
     // Set the starting mode with the console out of the way.
     hSetBuffering(h, c.from);
@@ -313,7 +313,7 @@ TEST_F(FinalizerTest, WritesPendingBytesAndMarksTheHandleFinalized) {
 }
 
 TEST_F(FinalizerTest, RunsWhenTheHandleIsDiscarded) {
-  HandleRef h = mkHandle(FD{1, 0}, U"<stdout>", HandleType::WriteHandle, true, latin1(),
+  HandleRef h = mkHandle(FD{1, 0}, U"<stdout>", HandleType::WriteHandle, true, cp437(),
                          universalNewlineMode, &stdHandleFinalizer);
   hPutStr(h, U"xy");
   EXPECT_TRUE(dev.writeCalls().empty());

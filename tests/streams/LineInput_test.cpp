@@ -68,7 +68,7 @@ TEST_F(LineInputTest, LinesByDeviceReads) {
     FakeDevice d;
     ScopedDevice scope(d);
     for (const std::string& r : c.reads) d.deliver(r);
-    const HandleRef h = input(c.utf8 ? testing::utf8() : latin1());
+    const HandleRef h = input(c.utf8 ? utf8Codec() : cp437());
     EXPECT_EQ(readLines(h, c.results.size()), c.results) << c.name;
   }
 }
@@ -91,7 +91,7 @@ TEST_F(LineInputTest, EndOfInputIsNotRemembered) {
 
 TEST_F(LineInputTest, InputNewlineLFKeepsTheCR) {
   dev.deliver("a\r\nb\r");
-  const HandleRef h = input(latin1(), Newline::LF);
+  const HandleRef h = input(cp437(), Newline::LF);
   EXPECT_EQ(readLines(h, 3), (std::vector<std::string>{"a\r", "b\r", kEOF}));
 }
 

@@ -94,7 +94,7 @@ TEST_F(TextOutputTest, DeviceWritesByMode) {
     for (const auto& [mode, expect] : modes) {
       FakeDevice d;
       ScopedDevice scope(d);
-      const HandleRef h = output(mode, testing::utf8(), c.nl);
+      const HandleRef h = output(mode, utf8Codec(), c.nl);
       c.op(h);
       const char* m = mode == No ? "NoBuffering" : mode == Line ? "LineBuffering" : "Block";
       EXPECT_EQ(d.writes(), expect->writes) << c.name << " in " << m;
@@ -257,7 +257,7 @@ TEST_F(TextOutputTest, UnencodableCharacter) {
   for (const Case& c : cases) {
     FakeDevice d;
     ScopedDevice scope(d);
-    const HandleRef h = output(c.mode, latin1());
+    const HandleRef h = output(c.mode, cp437());
     EXPECT_EQ(failureText([&] { hPutStrLn(h, U"a\u20ACb"); }), c.text);
     EXPECT_EQ(d.writes(), c.writes) << c.text;
     EXPECT_EQ(pending(h), c.pending) << c.text;

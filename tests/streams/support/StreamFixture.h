@@ -9,21 +9,26 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
-#include "TestCodecs.h"
 #include "process/IOException.h"
 #include "streams/Handle.h"
+#include "streams/TextEncoding.h"
 
 namespace tc::streams::testing {
+
+// The codecs of the tests: code page 437 (one byte per character, no form
+// for U+20AC) and UTF-8, both refusing what they cannot convert.
+inline TextEncodingRef cp437() { return codePageEncoding(437); }
+inline TextEncodingRef utf8Codec() { return mkUTF8(CodingFailureMode::ErrorOnCodingFailure); }
 
 class StreamTest : public ::testing::Test {
  protected:
   ~StreamTest() override { dev.close(); }
 
   // A buffered writer named "<stdout>" on descriptor 1, set to mode.
-  HandleRef output(BufferMode mode, TextEncodingRef codec = latin1(),
+  HandleRef output(BufferMode mode, TextEncodingRef codec = cp437(),
                    Newline nl = Newline::CRLF);
   // A buffered reader named "<stdin>" on descriptor 0.
-  HandleRef input(TextEncodingRef codec = latin1(), Newline nl = Newline::CRLF);
+  HandleRef input(TextEncodingRef codec = cp437(), Newline nl = Newline::CRLF);
 
   FakeDevice dev;
 
