@@ -23,7 +23,7 @@
 
 namespace tc::streams {
 
-struct RequestWaiter {
+struct alignas(64) RequestWaiter {
   // Bits of the wait word.
   static constexpr std::uint32_t kDelivered = 1;    // outcome holds the result
   static constexpr std::uint32_t kInterrupted = 2;  // an interrupt was asked for
@@ -35,7 +35,7 @@ struct RequestWaiter {
   RequestWaiter* next = nullptr;          // enrolled waiters, under the table lock
 };
 
-class CompletionTable {
+class alignas(64) CompletionTable {
  public:
   static constexpr std::size_t kEntries = 200;
 

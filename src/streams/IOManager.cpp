@@ -16,6 +16,7 @@
 #include "streams/CompletionTable.h"
 #include "streams/Device.h"
 #include "streams/Event.h"
+#include "streams/SmallLock.h"
 #include "streams/WorkItem.h"
 #include "streams/WorkQueue.h"
 
@@ -25,16 +26,21 @@ namespace {
 struct IOManagerState {
   IOManagerState() { platform::ignoreBrokenPipeSignal(); }
 
-  std::mutex manLock;  // guards queueSize, numWorkers, workersIdle
-  std::uint32_t queueSize = 0;  // submitted and not yet taken by a worker
-  std::uint32_t numWorkers = 0;
-  std::uint32_t workersIdle = 0;
+  // The counters that submitting and taking both change, in one cache line.
+  struct alignas(64) {
+    SmallLock manLock;            // guards the three counters below
+    std::uint32_t queueSize = 0;  // submitted and not yet taken by a worker
+    std::uint32_t numWorkers = 0;
+    std::uint32_t workersIdle = 0;
+    std::atomic<std::uint32_t> nextRequestID{1};
+    std::atomic<bool> exiting{false};  // the exit event is set (read without its lock)
+    std::atomic<std::uint64_t> requestsIssued{0};
+  } counts;
   WorkQueue workQueue;
   Event exitEvent;
-  std::atomic<std::uint32_t> nextRequestID{1};
-  std::atomic<std::uint64_t> requestsIssued{0};
 
-  std::mutex activeLock;  // guards the list of items being worked on
+  // Touched by the workers alone, but for abandoning.
+  alignas(64) SmallLock activeLock;  // guards the list of items being worked on
   WorkItem* active = nullptr;
 
   CompletionTable completions;
@@ -51,7 +57,7 @@ IOManagerState& pool() {
 void onIOComplete(std::uint32_t requestID, int, std::int32_t count, void*, int errnum) {
   IOManagerState& s = pool();
   s.completions.add(requestID, count, errnum);
-  s.requestsIssued.fetch_sub(1, std::memory_order_relaxed);
+  s.counts.requestsIssued.fetch_sub(1, std::memory_order_relaxed);
   s.completions.awaitRequests(false);
 }
 
@@ -76,13 +82,13 @@ RequestWaiter& threadWaiter() {
 }
 
 void addActive(IOManagerState& s, WorkItem* item) {
-  std::lock_guard<std::mutex> g(s.activeLock);
+  std::lock_guard<SmallLock> g(s.activeLock);
   item->link = s.active;
   s.active = item;
 }
 
 void removeActive(IOManagerState& s, WorkItem* item) {
-  std::lock_guard<std::mutex> g(s.activeLock);
+  std::lock_guard<SmallLock> g(s.activeLock);
   for (WorkItem** p = &s.active; *p; p = &(*p)->link) {
     if (*p == item) {
       *p = item->link;
@@ -122,33 +128,32 @@ platform::IoResult workerWrite(WorkItem& item) {
 // submitted meanwhile either sees this worker still idle, and the worker sees
 // its queueSize, or starts a worker of its own).
 bool awaitWork(IOManagerState& s) {
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> g(s.manLock);
-      if (s.queueSize == 0 && s.exitEvent.isSet()) {
-        --s.workersIdle;
-        --s.numWorkers;
-        return false;
-      }
+  if (s.counts.exiting.load(std::memory_order_acquire)) {
+    std::lock_guard<SmallLock> g(s.counts.manLock);
+    if (s.counts.queueSize == 0) {
+      --s.counts.workersIdle;
+      --s.counts.numWorkers;
+      return false;
     }
-    s.workQueue.workAvailable.acquire();
-    return true;
   }
+  s.workQueue.workAvailable.acquire();
+  return true;
 }
 
 void IOWorkerProc() {
   IOManagerState& s = pool();
   {
-    std::lock_guard<std::mutex> g(s.manLock);
-    ++s.workersIdle;
+    std::lock_guard<SmallLock> g(s.counts.manLock);
+    ++s.counts.workersIdle;
   }
+  WorkItem current;
+  WorkItem* const item = &current;
   while (awaitWork(s)) {
-    WorkItem* item = s.workQueue.take();
-    if (!item) continue;  // a count given by the exit event
+    if (!s.workQueue.take(current)) continue;  // a count given by the exit event
     {
-      std::lock_guard<std::mutex> g(s.manLock);
-      --s.workersIdle;
-      --s.queueSize;
+      std::lock_guard<SmallLock> g(s.counts.manLock);
+      --s.counts.workersIdle;
+      --s.counts.queueSize;
     }
     item->abandonOp.store(0, std::memory_order_relaxed);
     addActive(s, item);
@@ -164,8 +169,8 @@ void IOWorkerProc() {
     // next request as soon as it has the outcome, and must find this worker
     // idle, so that a steady dialogue keeps using one worker.
     {
-      std::lock_guard<std::mutex> g(s.manLock);
-      ++s.workersIdle;
+      std::lock_guard<SmallLock> g(s.counts.manLock);
+      ++s.counts.workersIdle;
     }
     if (outcome && item->abandonOp.load(std::memory_order_acquire) == 0) {
       item->onCompletion(item->requestID, item->workData.fd,
@@ -173,7 +178,6 @@ void IOWorkerProc() {
                          outcome->error);
     }
     removeActive(s, item);
-    delete item;
   }
 }
 
@@ -183,35 +187,34 @@ void IOWorkerProc() {
 std::uint32_t addIORequest(int fd, bool forWriting, bool isSocket, std::uint32_t len,
                            void* buf, RequestWaiter* waiter) {
   IOManagerState& s = pool();
-  s.requestsIssued.fetch_add(1, std::memory_order_relaxed);
-  std::uint32_t id = s.nextRequestID.fetch_add(1, std::memory_order_relaxed);
-  if (id == 0) id = s.nextRequestID.fetch_add(1, std::memory_order_relaxed);  // 0 means none
-  auto* item = new WorkItem;
-  item->workKind = (forWriting ? WORK_WRITE : WORK_READ) | (isSocket ? WORK_SOCKET : 0);
-  item->workData.fd = fd;
-  item->workData.len = len;
-  item->workData.buf = buf;
-  item->requestID = id;
-  item->onCompletion = &onIOComplete;
+  s.counts.requestsIssued.fetch_add(1, std::memory_order_relaxed);
+  std::uint32_t id = s.counts.nextRequestID.fetch_add(1, std::memory_order_relaxed);
+  if (id == 0) id = s.counts.nextRequestID.fetch_add(1, std::memory_order_relaxed);  // 0 means none
+  WorkItem item;
+  item.workKind = (forWriting ? WORK_WRITE : WORK_READ) | (isSocket ? WORK_SOCKET : 0);
+  item.workData.fd = fd;
+  item.workData.len = len;
+  item.workData.buf = buf;
+  item.requestID = id;
+  item.onCompletion = &onIOComplete;
 
   {
-    std::unique_lock<std::mutex> lk(s.manLock);
-    ++s.queueSize;
-    if (s.workersIdle < s.queueSize) {
+    std::unique_lock<SmallLock> lk(s.counts.manLock);
+    ++s.counts.queueSize;
+    if (s.counts.workersIdle < s.counts.queueSize) {
       lk.unlock();
       std::this_thread::yield();
       lk.lock();
-      if (s.workersIdle < s.queueSize) {
-        ++s.numWorkers;
+      if (s.counts.workersIdle < s.counts.queueSize) {
+        ++s.counts.numWorkers;
         try {
           std::thread(IOWorkerProc).detach();
         } catch (const std::system_error&) {
-          --s.numWorkers;
-          if (s.numWorkers == 0) {
-            --s.queueSize;
+          --s.counts.numWorkers;
+          if (s.counts.numWorkers == 0) {
+            --s.counts.queueSize;
             lk.unlock();
-            delete item;
-            s.requestsIssued.fetch_sub(1, std::memory_order_relaxed);
+            s.counts.requestsIssued.fetch_sub(1, std::memory_order_relaxed);
             return 0;
           }
         }
@@ -219,7 +222,7 @@ std::uint32_t addIORequest(int fd, bool forWriting, bool isSocket, std::uint32_t
     }
   }
   if (waiter) waiter->awaited.store(id, std::memory_order_release);
-  s.workQueue.add(item);  // the item may be finished and freed from here on
+  s.workQueue.add(item);
   return id;
 }
 
@@ -273,7 +276,7 @@ platform::IoResult asyncWrite(int fd, bool isSocket, std::size_t len, const void
 
 void abandonWorkRequest(std::uint32_t requestID) {
   IOManagerState& s = pool();
-  std::lock_guard<std::mutex> g(s.activeLock);
+  std::lock_guard<SmallLock> g(s.activeLock);
   for (WorkItem* item = s.active; item; item = item->link) {
     if (item->requestID == requestID) {
       item->abandonOp.store(1, std::memory_order_release);
@@ -293,10 +296,11 @@ void pulseConsoleEventCompletion(std::uint32_t code) {
 void shutdownIOManager() {
   IOManagerState& s = pool();
   s.exitEvent.set();
+  s.counts.exiting.store(true, std::memory_order_release);
   std::uint32_t workers;
   {
-    std::lock_guard<std::mutex> g(s.manLock);
-    workers = s.numWorkers;
+    std::lock_guard<SmallLock> g(s.counts.manLock);
+    workers = s.counts.numWorkers;
   }
   // One count per worker wakes the idle ones; a worker that finds no item
   // then sees the exit event and ends.
@@ -305,8 +309,8 @@ void shutdownIOManager() {
 
 std::uint32_t ioWorkerCount() {
   IOManagerState& s = pool();
-  std::lock_guard<std::mutex> g(s.manLock);
-  return s.numWorkers;
+  std::lock_guard<SmallLock> g(s.counts.manLock);
+  return s.counts.numWorkers;
 }
 
 }  // namespace tc::streams

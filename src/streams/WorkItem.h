@@ -1,5 +1,6 @@
 // The record of one device request, owned by the I/O worker pool from its
-// submission until its worker has finished it.
+// submission until its worker has finished it: in a queue slot until a
+// worker takes it, then in that worker.
 #pragma once
 
 #include <atomic>
@@ -20,7 +21,24 @@ inline constexpr std::uint32_t WORK_PROC = 16;
 using CompletionProc = void (*)(std::uint32_t requestID, int fd, std::int32_t count, void* buf,
                                 int errnum);
 
+// Copies carry the flag's value: the queue holds items by value, and a
+// worker works on its own copy (the one in the list of items being worked
+// on).
 struct WorkItem {
+  WorkItem() = default;
+  WorkItem(const WorkItem& o) noexcept { *this = o; }
+  WorkItem& operator=(const WorkItem& o) noexcept {
+    workKind = o.workKind;
+    workData.fd = o.workData.fd;
+    workData.len = o.workData.len;
+    workData.buf = o.workData.buf;
+    requestID = o.requestID;
+    onCompletion = o.onCompletion;
+    abandonOp.store(o.abandonOp.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    link = o.link;
+    return *this;
+  }
+
   std::uint32_t workKind = 0;
   struct {
     int fd = -1;

@@ -2,31 +2,31 @@
 #include "streams/WorkQueue.h"
 
 #include <cassert>
+#include <mutex>
 
 namespace tc::streams {
 
-void WorkQueue::add(WorkItem* item) noexcept {
+void WorkQueue::add(const WorkItem& item) noexcept {
   roomAvailable_.acquire();
   {
-    std::lock_guard<std::mutex> g(lock_);
+    std::lock_guard<SmallLock> g(lock_);
     assert(count_ < kSlots);
-    slots_[(head_ + count_) % kSlots] = item;
+    slots_[(head_ + count_) % kSlots].item = item;
     ++count_;
   }
   workAvailable.release();
 }
 
-WorkItem* WorkQueue::take() noexcept {
-  WorkItem* item = nullptr;
+bool WorkQueue::take(WorkItem& into) noexcept {
   {
-    std::lock_guard<std::mutex> g(lock_);
-    if (count_ == 0) return nullptr;
-    item = slots_[head_];
+    std::lock_guard<SmallLock> g(lock_);
+    if (count_ == 0) return false;
+    into = slots_[head_].item;
     head_ = (head_ + 1) % kSlots;
     --count_;
   }
   roomAvailable_.release();
-  return item;
+  return true;
 }
 
 }  // namespace tc::streams
