@@ -107,6 +107,8 @@ std::optional<platform::IoResult> workerRead(IOManagerState& s, WorkItem& item) 
     // Noted before the read, so that a pulse given while the read returns
     // and before the wait begins is not missed.
     const std::uint64_t pulses = s.consoleEventCompletion.generation();
+    // A socket would be read by the same device call (no standard stream is
+    // one).
     const platform::IoResult r = ops.read(d.fd, d.buf, d.len);
     if (r.count == 0 && d.len > 0 && ops.readAborted(d.fd, d.len)) {
       s.consoleEventCompletion.waitSetSince(pulses);

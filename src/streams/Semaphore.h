@@ -50,8 +50,6 @@ class Semaphore {
     }
   }
 
-  std::int32_t available() const noexcept { return count_.load(std::memory_order_relaxed); }
-
  private:
   std::atomic<std::int32_t> count_;
   std::atomic<std::int32_t> sleepers_{0};

@@ -1,6 +1,7 @@
 // Handles: making them (modes by the console test, buffers, codecs), the
 // standard Handles, the operation frame (type checks, state restoring,
 // failure enrichment), hSetBuffering and the standard finalizer.
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -129,11 +130,15 @@ TEST(StdHandles, MadeOnceEvenWhenFirstUsedByTwoThreadsAtOnce) {
 }
 
 TEST(StdHandles, StderrIsMadeOnlyWhenUsed) {
-  // Nothing else in this test program uses stderr.
-  EXPECT_FALSE(stderrMade());
-  const HandleRef& h = stderrHandle();
-  EXPECT_TRUE(stderrMade());
-  EXPECT_EQ(utf8(h->name()), "<stderr>");
+  // In a fresh child process, where nothing has used stderr yet.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool before = stderrMade();
+        const HandleRef& h = stderrHandle();
+        std::_Exit(!before && stderrMade() && h->name() == U"<stderr>" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // ---------------------------------------------------------------------------
