@@ -52,6 +52,18 @@ def run_once(cmd, input_path, mode, pin):
     return wall, ru.ru_utime + ru.ru_stime, ru.ru_maxrss
 
 
+def max_rss(exe, input_path):
+    """The maximum resident memory of one run in KiB. Measured by GNU time when
+    it is there: the rusage of a child forked from this script also counts the
+    script's own pages from before the exec."""
+    if os.access("/usr/bin/time", os.X_OK):
+        with open(input_path, "rb") as stdin:
+            p = subprocess.run(["/usr/bin/time", "-f", "%M", exe], stdin=stdin,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=True)
+        return int(p.stderr.split()[-1])
+    return run_once([exe], input_path, "null", False)[2]
+
+
 def best(cmd, input_path, mode, pin, runs):
     results = [run_once(cmd, input_path, mode, pin) for _ in range(runs)]
     return min(r[0] for r in results), min(r[1] for r in results)
@@ -93,8 +105,7 @@ def main():
         print("\nmaximum resident memory of tempconv, stdout /dev/null")
         for count in (10000, args.rss_replies):
             make_input(replies, count)
-            _, _, rss = run_once([args.exe], replies, "null", False)
-            print("%9d replies: %8d KiB" % (count, rss))
+            print("%9d replies: %8d KiB" % (count, max_rss(args.exe, replies)))
     finally:
         shutil.rmtree(work)
 
