@@ -4,6 +4,7 @@
 // or tests which platform it is built for.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,15 @@ bool severalProcessorsAvailable() noexcept;
 
 // Tells the processor that the caller is in a spin-wait loop.
 void spinPause() noexcept;
+
+// Sleeping on a word of memory shared by the threads of this process (a
+// futex on Linux): waitOnWord sleeps while word holds expected, and returns
+// when woken, at once when word differs, or spuriously; the caller tests
+// its condition again. wakeWord wakes one sleeper (or all) of word. Neither
+// touches memory other than word, so a wake is one system call and nothing
+// more.
+void waitOnWord(const std::atomic<std::uint32_t>& word, std::uint32_t expected) noexcept;
+void wakeWord(const std::atomic<std::uint32_t>& word, bool all) noexcept;
 
 // ---------------------------------------------------------------------------
 // Error numbers and texts.

@@ -1,18 +1,20 @@
 // Storing outcomes and handing them to the waiting threads.
 #include "streams/CompletionTable.h"
 
+#include <mutex>
+
 namespace tc::streams {
 
 void CompletionTable::add(std::uint32_t requestID, std::int32_t count, int errnum) noexcept {
   freeEntries_.acquire();
-  std::lock_guard<std::mutex> g(lock_);
+  std::lock_guard<SmallLock> g(lock_);
   entries_[used_++] = Entry{requestID, count, errnum};
   if (used_ == 1) filled_.set();
 }
 
 void CompletionTable::awaitRequests(bool mayWait) noexcept {
   if (mayWait) filled_.wait();
-  std::lock_guard<std::mutex> g(lock_);
+  std::lock_guard<SmallLock> g(lock_);
   if (used_ == 0) return;
   for (std::size_t i = 0; i < used_; ++i) {
     const Entry& e = entries_[i];
@@ -24,23 +26,23 @@ void CompletionTable::awaitRequests(bool mayWait) noexcept {
       // the word may be touched after the waiter has seen kDelivered.
       const std::uint32_t old = w->word.fetch_or(RequestWaiter::kDelivered,
                                                  std::memory_order_acq_rel);
-      if (old & RequestWaiter::kSleeping) w->word.notify_one();
+      if (old & RequestWaiter::kSleeping) platform::wakeWord(w->word, false);
       break;
     }
   }
-  freeEntries_.release(static_cast<std::int32_t>(used_));
+  freeEntries_.release(static_cast<std::uint32_t>(used_));
   used_ = 0;
   filled_.reset();
 }
 
 void CompletionTable::enrol(RequestWaiter& w) noexcept {
-  std::lock_guard<std::mutex> g(lock_);
+  std::lock_guard<SmallLock> g(lock_);
   w.next = waiters_;
   waiters_ = &w;
 }
 
 void CompletionTable::withdraw(RequestWaiter& w) noexcept {
-  std::lock_guard<std::mutex> g(lock_);
+  std::lock_guard<SmallLock> g(lock_);
   for (RequestWaiter** p = &waiters_; *p; p = &(*p)->next) {
     if (*p == &w) {
       *p = w.next;
@@ -50,7 +52,7 @@ void CompletionTable::withdraw(RequestWaiter& w) noexcept {
 }
 
 void CompletionTable::forget(RequestWaiter& w) noexcept {
-  std::lock_guard<std::mutex> g(lock_);
+  std::lock_guard<SmallLock> g(lock_);
   w.awaited.store(0, std::memory_order_relaxed);
 }
 

@@ -15,11 +15,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 #include "platform/Platform.h"
 #include "streams/Event.h"
 #include "streams/Semaphore.h"
+#include "streams/SmallLock.h"
 
 namespace tc::streams {
 
@@ -58,7 +58,7 @@ class alignas(64) CompletionTable {
     std::int32_t count;
     int errnum;
   };
-  std::mutex lock_;
+  SmallLock lock_;
   std::array<Entry, kEntries> entries_{};
   std::size_t used_ = 0;
   Semaphore freeEntries_{kEntries};

@@ -67,7 +67,7 @@ struct ThreadWaiter {
   static void wake(void* arg) noexcept {
     auto* w = static_cast<RequestWaiter*>(arg);
     w->word.fetch_or(RequestWaiter::kInterrupted, std::memory_order_acq_rel);
-    w->word.notify_all();
+    platform::wakeWord(w->word, true);
   }
   ThreadWaiter() : onInterrupt(&ThreadWaiter::wake, &waiter) { pool().completions.enrol(waiter); }
   ~ThreadWaiter() { pool().completions.withdraw(waiter); }
@@ -106,7 +106,7 @@ std::optional<platform::IoResult> workerRead(IOManagerState& s, WorkItem& item) 
   for (;;) {
     // Noted before the read, so that a pulse given while the read returns
     // and before the wait begins is not missed.
-    const std::uint64_t pulses = s.consoleEventCompletion.generation();
+    const std::uint32_t pulses = s.consoleEventCompletion.generation();
     // A socket would be read by the same device call (no standard stream is
     // one).
     const platform::IoResult r = ops.read(d.fd, d.buf, d.len);
@@ -237,7 +237,7 @@ platform::IoResult awaitOutcome(RequestWaiter& w, std::uint32_t id) {
       std::uint32_t v = w.word.fetch_or(RequestWaiter::kSleeping, std::memory_order_acq_rel) |
                         RequestWaiter::kSleeping;
       while ((v & kDone) == 0) {
-        w.word.wait(v, std::memory_order_acquire);
+        platform::waitOnWord(w.word, v);
         v = w.word.load(std::memory_order_acquire);
       }
     }
@@ -306,7 +306,7 @@ void shutdownIOManager() {
   }
   // One count per worker wakes the idle ones; a worker that finds no item
   // then sees the exit event and ends.
-  if (workers > 0) s.workQueue.workAvailable.release(static_cast<std::int32_t>(workers));
+  if (workers > 0) s.workQueue.workAvailable.release(workers);
 }
 
 std::uint32_t ioWorkerCount() {
