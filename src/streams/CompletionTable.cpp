@@ -19,13 +19,17 @@ void CompletionTable::awaitRequests(bool mayWait) noexcept {
   for (std::size_t i = 0; i < used_; ++i) {
     const Entry& e = entries_[i];
     for (RequestWaiter* w = waiters_; w; w = w->next) {
-      if (w->awaited.load(std::memory_order_relaxed) != e.requestID) continue;
-      w->awaited.store(0, std::memory_order_relaxed);
+      // A compare-and-swap, not a load: the line comes over once, for
+      // writing.
+      std::uint32_t awaited = e.requestID;
+      if (!w->awaited.compare_exchange_strong(awaited, 0, std::memory_order_acquire,
+                                              std::memory_order_relaxed))
+        continue;
       w->outcome = platform::IoResult{e.count, e.errnum};
       // The waiter outlives its enrolment, which ends under this lock, so
-      // the word may be touched after the waiter has seen kDelivered.
-      const std::uint32_t old = w->word.fetch_or(RequestWaiter::kDelivered,
-                                                 std::memory_order_acq_rel);
+      // the word may be touched after the waiter has seen the delivery.
+      const std::uint32_t old =
+          w->word.fetch_add(RequestWaiter::kOneDelivery, std::memory_order_acq_rel);
       if (old & RequestWaiter::kSleeping) platform::wakeWord(w->word, false);
       break;
     }

@@ -5,7 +5,7 @@
 // Delivery on OS threads: each asking thread has one RequestWaiter for its
 // life, enrolled here, that names the request it awaits. The worker that
 // stores an outcome at once runs awaitRequests, which hands every entry to
-// the waiter awaiting that request number (outcome, then the delivered bit
+// the waiter awaiting that request number (outcome, then the delivery count
 // of its wait word, then a wake-up only if the waiter sleeps), frees the
 // entry, empties the table and resets the event. An entry that no waiter
 // awaits (its asker was interrupted and abandoned it) is dropped.
@@ -23,15 +23,21 @@
 
 namespace tc::streams {
 
+// One line, written by the asker at submission (awaited) and by the
+// delivering worker (awaited, outcome, word), so that a delivery moves it
+// once: the worker claims it with one compare-and-swap on awaited.
 struct alignas(64) RequestWaiter {
-  // Bits of the wait word.
-  static constexpr std::uint32_t kDelivered = 1;    // outcome holds the result
-  static constexpr std::uint32_t kInterrupted = 2;  // an interrupt was asked for
-  static constexpr std::uint32_t kSleeping = 4;     // the waiter sleeps on word
+  // Bits of the wait word; above them, the count of outcomes delivered, so
+  // that the asker notes the count before it submits and waits for a change
+  // without clearing anything between requests.
+  static constexpr std::uint32_t kInterrupted = 1;  // an interrupt was asked for
+  static constexpr std::uint32_t kSleeping = 2;     // the waiter sleeps on word
+  static constexpr std::uint32_t kOneDelivery = 4;
+  static constexpr std::uint32_t kDeliveries = ~(kInterrupted | kSleeping);
 
   std::atomic<std::uint32_t> word{0};
   std::atomic<std::uint32_t> awaited{0};  // request number awaited; 0: none
-  platform::IoResult outcome{0, 0};       // written before kDelivered is set
+  platform::IoResult outcome{0, 0};       // written before the count grows
   RequestWaiter* next = nullptr;          // enrolled waiters, under the table lock
 };
 

@@ -4,6 +4,10 @@
 // held, stores the outcome in the completion table and hands it to the
 // waiting thread (CompletionTable.h tells how delivery maps onto OS threads).
 // Both sides of the hand-over spin briefly before they sleep (SpinWait.h).
+// A hand-over between one asker and one worker moves few cache lines: the
+// queue's line, which carries the pool's counters too, one slot, and the
+// asker's waiter; the completion table and the list of items being worked
+// on stay with the worker.
 #include "streams/IOManager.h"
 
 #include <cerrno>
@@ -23,20 +27,23 @@
 namespace tc::streams {
 namespace {
 
+// The counters that submitting and taking both change, riding on the
+// queue's line.
+struct PoolCounts {
+  SmallLock manLock;                // guards the four counters below
+  std::uint32_t queueSize = 0;      // submitted and not yet taken by a worker
+  std::uint32_t numWorkers = 0;
+  std::uint32_t workersIdle = 0;
+  std::uint32_t nextRequestID = 1;  // given under manLock, in submission order
+  std::atomic<std::uint32_t> requestsIssued{0};
+  std::atomic<bool> exiting{false};  // the exit event is set (read without its lock)
+};
+
 struct IOManagerState {
   IOManagerState() { platform::ignoreBrokenPipeSignal(); }
 
-  // The counters that submitting and taking both change, in one cache line.
-  struct alignas(64) {
-    SmallLock manLock;            // guards the three counters below
-    std::uint32_t queueSize = 0;  // submitted and not yet taken by a worker
-    std::uint32_t numWorkers = 0;
-    std::uint32_t workersIdle = 0;
-    std::atomic<std::uint32_t> nextRequestID{1};
-    std::atomic<bool> exiting{false};  // the exit event is set (read without its lock)
-    std::atomic<std::uint64_t> requestsIssued{0};
-  } counts;
-  WorkQueue workQueue;
+  WorkQueue<PoolCounts> workQueue;
+  PoolCounts& counts = workQueue.rider;
   Event exitEvent;
 
   // Touched by the workers alone, but for abandoning.
@@ -129,7 +136,7 @@ platform::IoResult workerWrite(WorkItem& item) {
 // event is set and no request waits (tested under manLock, so that a request
 // submitted meanwhile either sees this worker still idle, and the worker sees
 // its queueSize, or starts a worker of its own).
-bool awaitWork(IOManagerState& s) {
+bool awaitWork(IOManagerState& s, std::uint32_t takenSoFar) {
   if (s.counts.exiting.load(std::memory_order_acquire)) {
     std::lock_guard<SmallLock> g(s.counts.manLock);
     if (s.counts.queueSize == 0) {
@@ -138,7 +145,14 @@ bool awaitWork(IOManagerState& s) {
       return false;
     }
   }
-  s.workQueue.workAvailable.acquire();
+  // Spun on the slot of the next item (WorkQueue::holdsItem); the count is
+  // then there, or about to be.
+  Semaphore& work = s.workQueue.workAvailable;
+  if (spinUntil([&] { return s.workQueue.holdsItem(takenSoFar); })) {
+    work.acquire();
+  } else {
+    work.acquireWithoutSpinning();  // an idle wait: sleep at once
+  }
   return true;
 }
 
@@ -150,8 +164,12 @@ void IOWorkerProc() {
   }
   WorkItem current;
   WorkItem* const item = &current;
-  while (awaitWork(s)) {
-    if (!s.workQueue.take(current)) continue;  // a count given by the exit event
+  std::uint32_t takenSoFar = s.workQueue.takenHint();  // a hint for spinning only
+  while (awaitWork(s, takenSoFar)) {
+    if (!s.workQueue.take(current, takenSoFar)) {  // a count given by the exit event
+      takenSoFar = s.workQueue.takenHint();
+      continue;
+    }
     {
       std::lock_guard<SmallLock> g(s.counts.manLock);
       --s.counts.workersIdle;
@@ -189,19 +207,18 @@ void IOWorkerProc() {
 std::uint32_t addIORequest(int fd, bool forWriting, bool isSocket, std::uint32_t len,
                            void* buf, RequestWaiter* waiter) {
   IOManagerState& s = pool();
-  s.counts.requestsIssued.fetch_add(1, std::memory_order_relaxed);
-  std::uint32_t id = s.counts.nextRequestID.fetch_add(1, std::memory_order_relaxed);
-  if (id == 0) id = s.counts.nextRequestID.fetch_add(1, std::memory_order_relaxed);  // 0 means none
   WorkItem item;
   item.workKind = (forWriting ? WORK_WRITE : WORK_READ) | (isSocket ? WORK_SOCKET : 0);
   item.workData.fd = fd;
   item.workData.len = len;
   item.workData.buf = buf;
-  item.requestID = id;
   item.onCompletion = &onIOComplete;
 
+  s.counts.requestsIssued.fetch_add(1, std::memory_order_relaxed);
   {
     std::unique_lock<SmallLock> lk(s.counts.manLock);
+    item.requestID = s.counts.nextRequestID++;
+    if (item.requestID == 0) item.requestID = s.counts.nextRequestID++;  // 0 means none
     ++s.counts.queueSize;
     if (s.counts.workersIdle < s.counts.queueSize) {
       lk.unlock();
@@ -223,46 +240,50 @@ std::uint32_t addIORequest(int fd, bool forWriting, bool isSocket, std::uint32_t
       }
     }
   }
+  const std::uint32_t id = item.requestID;
   if (waiter) waiter->awaited.store(id, std::memory_order_release);
   s.workQueue.add(item);
   return id;
 }
 
-// Waits for the outcome of request id, or for an interrupt: then the request
+// Waits for the outcome of request id, delivered when the delivery count of
+// the waiter's word moves past `seen`, or for an interrupt: then the request
 // is abandoned and UserInterrupt raised.
-platform::IoResult awaitOutcome(RequestWaiter& w, std::uint32_t id) {
-  constexpr std::uint32_t kDone = RequestWaiter::kDelivered | RequestWaiter::kInterrupted;
+platform::IoResult awaitOutcome(RequestWaiter& w, std::uint32_t id, std::uint32_t seen) {
+  const auto done = [seen](std::uint32_t v) {
+    return (v & RequestWaiter::kDeliveries) != seen || (v & RequestWaiter::kInterrupted) != 0;
+  };
   for (;;) {
-    if (!spinUntil([&] { return (w.word.load(std::memory_order_acquire) & kDone) != 0; })) {
+    if (!spinUntil([&] { return done(w.word.load(std::memory_order_acquire)); })) {
       std::uint32_t v = w.word.fetch_or(RequestWaiter::kSleeping, std::memory_order_acq_rel) |
                         RequestWaiter::kSleeping;
-      while ((v & kDone) == 0) {
+      while (!done(v)) {
         platform::waitOnWord(w.word, v);
         v = w.word.load(std::memory_order_acquire);
       }
+      w.word.fetch_and(~RequestWaiter::kSleeping, std::memory_order_relaxed);
     }
     const std::uint32_t v = w.word.load(std::memory_order_acquire);
-    if (v & RequestWaiter::kDelivered) return w.outcome;
+    if ((v & RequestWaiter::kDeliveries) != seen) return w.outcome;
     if (process::claimInterrupt()) {
       pool().completions.forget(w);
       abandonWorkRequest(id);
       throw process::UserInterrupt();
     }
     // The interrupt was taken elsewhere: wait on.
-    w.word.fetch_and(~(RequestWaiter::kInterrupted | RequestWaiter::kSleeping),
-                     std::memory_order_acq_rel);
+    w.word.fetch_and(~RequestWaiter::kInterrupted, std::memory_order_acq_rel);
   }
 }
 
 platform::IoResult asyncIO(int fd, bool forWriting, bool isSocket, std::size_t len, void* buf) {
   RequestWaiter& w = threadWaiter();
-  w.word.store(0, std::memory_order_relaxed);
   // An interrupt asked for before anything is submitted is taken here.
   process::checkInterruptInWait();
+  const std::uint32_t seen = w.word.load(std::memory_order_acquire) & RequestWaiter::kDeliveries;
   const std::uint32_t id =
       addIORequest(fd, forWriting, isSocket, static_cast<std::uint32_t>(len), buf, &w);
   if (id == 0) return platform::IoResult{-1, EAGAIN};
-  return awaitOutcome(w, id);
+  return awaitOutcome(w, id, seen);
 }
 
 }  // namespace

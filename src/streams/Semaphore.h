@@ -37,6 +37,12 @@ class Semaphore {
 
   void acquire() noexcept {
     if (spinUntil([this] { return available() && tryAcquire(); })) return;
+    acquireWithoutSpinning();
+  }
+
+  // For a caller that has done its own spinning.
+  void acquireWithoutSpinning() noexcept {
+    if (tryAcquire()) return;
     // Sleepers are counted before the count is tested again, and release
     // adds to the count before it reads the sleepers (both sequentially
     // consistent), so one of the two sides always sees the other.
