@@ -36,7 +36,6 @@ struct PoolCounts {
   std::uint32_t workersIdle = 0;
   std::uint32_t nextRequestID = 1;  // given under manLock, in submission order
   std::atomic<std::uint32_t> requestsIssued{0};
-  std::atomic<bool> exiting{false};  // the exit event is set (read without its lock)
 };
 
 struct IOManagerState {
@@ -46,9 +45,12 @@ struct IOManagerState {
   PoolCounts& counts = workQueue.rider;
   Event exitEvent;
 
-  // Touched by the workers alone, but for abandoning.
+  // Touched by the workers alone, but for abandoning and the end. The
+  // worker reads `exiting` between items: on the queue's line it would pull
+  // that line away from the asker's next submission.
   alignas(64) SmallLock activeLock;  // guards the list of items being worked on
   WorkItem* active = nullptr;
+  std::atomic<bool> exiting{false};  // the exit event is set (read without its lock)
 
   CompletionTable completions;
   Event consoleEventCompletion;
@@ -137,7 +139,7 @@ platform::IoResult workerWrite(WorkItem& item) {
 // submitted meanwhile either sees this worker still idle, and the worker sees
 // its queueSize, or starts a worker of its own).
 bool awaitWork(IOManagerState& s, std::uint32_t takenSoFar) {
-  if (s.counts.exiting.load(std::memory_order_acquire)) {
+  if (s.exiting.load(std::memory_order_acquire)) {
     std::lock_guard<SmallLock> g(s.counts.manLock);
     if (s.counts.queueSize == 0) {
       --s.counts.workersIdle;
@@ -319,7 +321,7 @@ void pulseConsoleEventCompletion(std::uint32_t code) {
 void shutdownIOManager() {
   IOManagerState& s = pool();
   s.exitEvent.set();
-  s.counts.exiting.store(true, std::memory_order_release);
+  s.exiting.store(true, std::memory_order_release);
   std::uint32_t workers;
   {
     std::lock_guard<SmallLock> g(s.counts.manLock);

@@ -22,14 +22,16 @@ class Semaphore {
   Semaphore(const Semaphore&) = delete;
   Semaphore& operator=(const Semaphore&) = delete;
 
+  // Starts with a compare-and-swap that guesses a count of 1 rather than
+  // with a load: the count's line, last written by the other side of a
+  // hand-over, then comes over once, for writing.
   bool tryAcquire() noexcept {
-    std::uint32_t c = count_.load(std::memory_order_relaxed);
-    while (c > 0) {
-      if (count_.compare_exchange_weak(c, c - 1, std::memory_order_acquire,
-                                       std::memory_order_relaxed))
-        return true;
+    std::uint32_t c = 1;
+    while (!count_.compare_exchange_weak(c, c - 1, std::memory_order_acquire,
+                                         std::memory_order_relaxed)) {
+      if (c == 0) return false;
     }
-    return false;
+    return true;
   }
 
   // True when a count is there to take: a load only, for spinning.
