@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,33 @@ TEST_F(IOManagerTest, OutcomesPassUnchanged) {
     EXPECT_EQ(r.count, c.count) << c.name;
     EXPECT_EQ(r.error, c.error) << c.name;
   }
+}
+
+TEST_F(IOManagerTest, ManyAskersAtOnceEachGetTheirOwnOutcome) {
+  // More askers than the queue has slots: submitters wait for room, more
+  // workers start, and every outcome must reach the thread that asked.
+  // Thread k writes k + 1 bytes, so a misdelivered outcome shows.
+#ifdef TEMPCONV_SANITIZED
+  constexpr int kRequests = 50;
+#else
+  constexpr int kRequests = 300;
+#endif
+  constexpr int kAskers = 20;
+  const std::string data(kAskers, 'x');
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> askers;
+  for (int k = 0; k < kAskers; ++k) {
+    askers.emplace_back([&, k] {
+      for (int i = 0; i < kRequests; ++i) {
+        const auto len = static_cast<std::size_t>(k) + 1;
+        const platform::IoResult r = asyncWrite(1, false, len, data.data());
+        if (r.count != k + 1 || r.error != 0) ++wrong;
+      }
+    });
+  }
+  for (std::thread& t : askers) t.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(dev.writes().size(), static_cast<std::size_t>(kAskers * kRequests));
 }
 
 TEST_F(IOManagerTest, InterruptAbandonsTheAwaitedRequest) {
