@@ -27,7 +27,8 @@ set(ENV{PKG_CONFIG_LIBDIR} ${TEMPCONV_GMP_PREFIX}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The main thread gets the 8 MiB stack that a Linux build has by default.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--stack,8388608")
 
 # Programs built here (the Windows checks) run under wine when the tests run.
 find_program(TEMPCONV_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
