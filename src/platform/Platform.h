@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tc::platform {
@@ -64,7 +65,46 @@ std::string errnoMessage(int e);
 // a code page number (65001 when it has none).
 std::uint32_t consoleCodePage();
 
-// [Code-page conversion functions of the platform: declared by the codec.]
+// The platform's conversion between the bytes of a code page and UTF-16
+// (host byte order), for the code pages without a codec of the program's own.
+// A call converts all the input given to it or nothing.
+enum class ConversionOutcome {
+  Converted,       // all input converted; `produced` output elements written
+  OutputTooSmall,  // the output room cannot hold the whole result
+  Invalid,         // the input holds an invalid or incomplete sequence, or a
+                   // character that has no form in the target
+  Failed,          // any other failure; `error` holds the C library error number
+};
+
+struct ConversionResult {
+  ConversionOutcome outcome;
+  std::size_t produced;     // output elements, when Converted (else 0)
+  std::size_t convertible;  // on failure: the length of an input prefix that
+                            // converts whole, shorter than the input (0: none known)
+  int error;                // when Failed
+};
+
+// One code page's conversion functions, opened for both directions. Calls on
+// one converter are serialised; each call starts from the initial state.
+class CodePageConverter {
+ public:
+  virtual ~CodePageConverter() = default;
+  // The longest byte sequence of one character (the code page information).
+  virtual std::uint32_t maxCharSize() const noexcept = 0;
+  // Bytes to UTF-16 units; an invalid sequence is never replaced.
+  virtual ConversionResult bytesToUtf16(const std::uint8_t* bytes, std::size_t count,
+                                        char16_t* units, std::size_t room) = 0;
+  // UTF-16 units to bytes; a character with no form in the code page is
+  // Invalid, never replaced by a default character.
+  virtual ConversionResult utf16ToBytes(const char16_t* units, std::size_t count,
+                                        std::uint8_t* bytes, std::size_t room) = 0;
+  // True when byte b alone is the incomplete beginning of a character.
+  virtual bool isLeadByte(std::uint8_t b) = 0;
+};
+
+// The converter of codePage, or the C library error number (through error)
+// when the platform cannot convert it; on POSIX the error of iconv_open.
+std::unique_ptr<CodePageConverter> openCodePage(std::uint32_t codePage, int& error);
 
 // ---------------------------------------------------------------------------
 // Process.
