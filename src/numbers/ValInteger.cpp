@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "numbers/Mpz64.h"
 #include "process/Interrupt.h"
 
 namespace tc::numbers {
@@ -29,15 +30,12 @@ constexpr std::size_t kFoldLimit = 40;
 // then a * B + b <= (B - 1) * B + (B - 1) = B * B - 1.
 constexpr std::uint64_t kWordPairLimit = std::uint64_t{1} << 32;
 
-static_assert(sizeof(unsigned long) >= sizeof(std::uint64_t),
-              "GMP's unsigned long must hold a machine-word digit");
-
 template <class Digit>
 mpz_class foldLeft(const mpz_class& base, std::span<const Digit> digits) {
   mpz_class value = 0;
   for (const Digit& d : digits) {
     value *= base;
-    value += d;
+    mpzAddU64(value.get_mpz_t(), value.get_mpz_t(), d);
   }
   return value;
 }
@@ -89,7 +87,7 @@ mpz_class valInteger(unsigned base, std::span<const std::uint8_t> digits) {
     B *= B;
     process::checkInterrupt();
   }
-  const mpz_class wordBase = static_cast<unsigned long>(B);
+  const mpz_class wordBase = mpzFromU64(B);
   if (words.size() <= kFoldLimit) return foldLeft<std::uint64_t>(wordBase, words);
 
   //    Further levels in GMP integers, down to one value; the base is
@@ -97,13 +95,13 @@ mpz_class valInteger(unsigned base, std::span<const std::uint8_t> digits) {
   //    straight from the word pairs, as in pairWords.
   const std::size_t odd = words.size() % 2;
   std::vector<mpz_class> big((words.size() + 1) / 2);
-  if (odd != 0) big[0] = static_cast<unsigned long>(words[0]);
+  if (odd != 0) mpzSetU64(big[0].get_mpz_t(), words[0]);
   for (std::size_t j = odd; j < big.size(); ++j) {
     const std::size_t a = 2 * j - odd;
     mpz_ptr z = big[j].get_mpz_t();
-    mpz_set_ui(z, static_cast<unsigned long>(words[a]));
-    mpz_mul_ui(z, z, static_cast<unsigned long>(B));
-    mpz_add_ui(z, z, static_cast<unsigned long>(words[a + 1]));
+    mpzSetU64(z, words[a]);
+    mpzMulU64(z, z, B);
+    mpzAddU64(z, z, words[a + 1]);
   }
   std::vector<std::uint64_t>().swap(words);
   mpz_class bigBase = wordBase * wordBase;
