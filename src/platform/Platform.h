@@ -108,6 +108,38 @@ std::unique_ptr<CodePageConverter> openCodePage(std::uint32_t codePage, int& err
 
 // ---------------------------------------------------------------------------
 // Process.
-// [Declared by the process frame.]
+
+// Console control events arrive as signals: SIGINT (Ctrl+C) is the event
+// ControlC and SIGQUIT (Ctrl+\, the terminal's break key) the event Break.
+// Blocks both in the calling thread, so that every thread it starts later
+// inherits the block and only awaitConsoleEvent takes them, and ignores
+// SIGPIPE, so that a write to a pipe whose reader has gone fails with EPIPE.
+// Precondition: called first thing in the process, before any thread exists.
+void prepareProcessSignals() noexcept;
+
+// Waits for the next console control event and returns its code: 0 for
+// Ctrl+C, 1 for Ctrl+Break. For the one thread that plays the platform's
+// console handler thread.
+std::uint32_t awaitConsoleEvent() noexcept;
+
+// Writes len bytes to fd as a descriptor in text mode takes them: every LF
+// goes out as CR LF. Retries short and interrupted writes and stops silently
+// at any other failure. Allocates nothing; safe in a signal handler.
+void writeText(int fd, const char* bytes, std::size_t len) noexcept;
+
+// The main flow's stack limit in bytes: the soft stack size limit of the
+// process, or 8 MiB when it is unlimited or cannot be read.
+std::size_t mainStackLimit() noexcept;
+
+// From now on a fault of the calling thread (the main flow) in the guard
+// region below its stack writes report[0, len) to descriptor 2 and ends the
+// process at once with status 2; any other fault keeps its default action.
+// report must stay valid until the process ends. False when the handler
+// cannot be installed.
+bool catchStackOverflow(const char* report, std::size_t len) noexcept;
+
+// Ends the process at once with status: no exit-time code runs, nothing is
+// flushed, other threads stop where they are. Safe in a signal handler.
+[[noreturn]] void exitImmediately(int status) noexcept;
 
 }  // namespace tc::platform

@@ -1,0 +1,41 @@
+// The main flow lives until the process ends (topHandler and the orderly end
+// run on it), so the event handler needs no test of whether it still exists.
+#include "process/RunMainIO.h"
+
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "process/Interrupt.h"
+#include "process/Report.h"
+#include "process/TopHandler.h"
+
+namespace tc::process {
+
+void onConsoleEvent(ConsoleEvent event) {
+  switch (event) {
+    case ConsoleEvent::ControlC:
+    case ConsoleEvent::Break:
+    case ConsoleEvent::Close:
+      raiseUserInterrupt();
+      // Delivered once the main flow has taken it, which clears the request.
+      while (interruptPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    case ConsoleEvent::Logoff:
+    case ConsoleEvent::Shutdown:
+      return;
+  }
+}
+
+void runMainIO(void (*program)()) {
+  try {
+    if (!installHandler(onConsoleEvent)) {
+      writeReport(U"warning: unable to install console event handler");
+    }
+    program();
+  } catch (...) {
+    topHandler(std::current_exception());
+  }
+}
+
+}  // namespace tc::process

@@ -1,0 +1,25 @@
+// 1. flush, 2. stop what runs besides the main flow, 3. exit. The console
+// event threads are left running: they touch only state that is never
+// destroyed, and the process's end stops them.
+#include "process/ShutdownAndExit.h"
+
+#include <cstdlib>
+
+#include "process/ConsoleEvents.h"
+#include "process/TopHandler.h"
+#include "streams/IOManager.h"
+
+namespace tc::process {
+
+void shutdownAndExit(int status) {
+  flushStdHandles();
+  withdrawDefaultConsoleHandler();
+  try {
+    streams::shutdownIOManager();
+  } catch (...) {
+    // The workers end with the process in any case.
+  }
+  std::exit(status);
+}
+
+}  // namespace tc::process

@@ -1,0 +1,106 @@
+// The dialogue through pipes: stdout bytes, empty stderr and the exit status
+// for replies and line ends of every kind, and the code page of the locale.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "e2e/support/Run.h"
+
+namespace tc::e2e {
+namespace {
+
+const std::string P = "Temp. in degrees F? ";
+const std::string L = "in degrees C is: ";
+const std::string BYE = P + "bye!\r\n";
+
+std::string answer(const std::string& celsius) { return P + L + celsius + "\r\n"; }
+
+struct DialogueCase {
+  const char* name;
+  std::string input;
+  std::string output;
+};
+
+TEST(Dialogue, RepliesAndLineEnds) {
+  const DialogueCase cases[] = {
+      {"two replies", "212\n98.6\n", answer("100.0") + answer("37.0") + BYE},
+      {"one reply", "212\n", answer("100.0") + BYE},
+      {"end of input at once", "", BYE},
+      {"not a number ends it; the next line is never parsed", "abc\n212\n", BYE},
+      {"empty line", "\n", BYE},
+      {"blank line", "   \n", BYE},
+      {"reply without line end", "451", answer("232.7777777777778") + BYE},
+      {"CR LF line end", "212\r\n", answer("100.0") + BYE},
+      {"lone CR stays in the line and is white space", "212\r98.6\n", BYE},
+      {"lone CR before the line end", "212\r\r\n", answer("100.0") + BYE},
+      {"blanks around the number", " 212 \n", answer("100.0") + BYE},
+      {"absolute zero", "-459.67\n", answer("-273.15000000000003") + BYE},
+      {"overflow, infinity, not-a-number", "1e309\nInfinity\nNaN\n",
+       answer("Infinity") + answer("Infinity") + answer("NaN") + BYE},
+      {"plus sign refused", "+212\n", BYE},
+      {"nothing after bye is read", "212\nx\n98.6\n", answer("100.0") + BYE},
+  };
+  for (const DialogueCase& c : cases) {
+    const RunResult r = runExe({.input = c.input});
+    EXPECT_EQ(r.out, c.output) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_TRUE(r.exited && r.status == 0) << c.name << ": " << describe(r);
+  }
+}
+
+TEST(Dialogue, ByteCountsOfTheFirstRows) {
+  // The first three rows by size, as a guard on line ends and blanks.
+  EXPECT_EQ(runExe({.input = "212\n98.6\n"}).out.size(), 113u);
+  EXPECT_EQ(runExe({.input = "212\n"}).out.size(), 70u);
+  EXPECT_EQ(runExe({.input = ""}).out.size(), 26u);
+}
+
+TEST(Dialogue, DeeplyNestedParentheses) {
+  const std::size_t depth = 1000000;
+  const std::string input = std::string(depth, '(') + "212" + std::string(depth, ')') + "\n";
+  const RunResult r = runExe({.input = input, .timeoutSeconds = 60});
+  EXPECT_EQ(r.out, answer("100.0") + BYE);
+  EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
+}
+
+// The code page comes from the locale's character set. U+00A0 is white
+// space: as the UTF-8 pair C2 A0 and as the Latin-1 byte A0 it lets the
+// reply through; a lone A0 is no UTF-8 and ends the dialogue.
+TEST(CodePage, Utf8Locale) {
+  const DialogueCase cases[] = {
+      {"undecodable line after a good one", "212\n\xff\n", answer("100.0") + BYE},
+      {"no-break space as UTF-8", "\xc2\xa0" "212\n", answer("100.0") + BYE},
+      {"no-break space as a lone byte", "\xa0" "212\n", BYE},
+  };
+  for (const DialogueCase& c : cases) {
+    const RunResult r = runExe({.input = c.input, .env = {"LC_ALL=C.UTF-8"}});
+    EXPECT_EQ(r.out, c.output) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_TRUE(r.exited && r.status == 0) << c.name << ": " << describe(r);
+  }
+}
+
+TEST(CodePage, Latin1Locale) {
+  // No Latin-1 locale may be installed: make one in a temporary directory.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tempconv-locale-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string make = "localedef -i en_US -f ISO-8859-1 '" + (dir / "en_US.ISO-8859-1").string() +
+                           "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "no ISO-8859-1 locale can be made here";
+  }
+  const RunResult r = runExe({.input = "\xa0" "212\n\xff\n",
+                              .env = {"LOCPATH=" + dir.string(), "LC_ALL=en_US.ISO-8859-1"}});
+  std::filesystem::remove_all(dir);
+  // A0 is the no-break space and FF is y with diaeresis: both decode.
+  EXPECT_EQ(r.out, answer("100.0") + BYE);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
+}
+
+}  // namespace
+}  // namespace tc::e2e

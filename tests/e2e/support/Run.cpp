@@ -1,0 +1,135 @@
+// fork/exec with pipes for the three streams; the parent feeds standard input
+// and drains standard output and standard error with poll until both close,
+// then reaps the child, all within the deadline.
+#include "e2e/support/Run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace tc::e2e {
+namespace {
+
+[[noreturn]] void childExec(const RunOptions& o, int inFd, int outFd, int errFd) {
+  if (o.in == Stdin::Closed) {
+    ::close(0);
+  } else {
+    ::dup2(inFd, 0);
+  }
+  switch (o.out) {
+    case Stdout::Pipe:
+    case Stdout::ClosedPipe: ::dup2(outFd, 1); break;
+    case Stdout::DevFull: {
+      const int full = ::open("/dev/full", O_WRONLY);
+      ::dup2(full, 1);
+      break;
+    }
+    case Stdout::Closed: ::close(1); break;
+  }
+  ::dup2(errFd, 2);
+  for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+  ::signal(SIGPIPE, SIG_DFL);
+  if (o.addressSpaceLimit) {
+    const rlimit rl{*o.addressSpaceLimit, *o.addressSpaceLimit};
+    ::setrlimit(RLIMIT_AS, &rl);
+  }
+  std::vector<std::string> args = o.args.empty() ? std::vector<std::string>{"tempconv"} : o.args;
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env = o.env;
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  ::execve(TEMPCONV_EXE, argv.data(), envp.data());
+  ::_exit(127);
+}
+
+void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+}  // namespace
+
+RunResult runExe(const RunOptions& o) {
+  int in[2], out[2], err[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  ::signal(SIGPIPE, SIG_IGN);  // the child may stop reading its input early
+  if (o.out == Stdout::ClosedPipe) {
+    ::close(out[0]);  // the reader is gone before the first write
+    out[0] = -1;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) childExec(o, in[0], out[1], err[1]);
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (o.out != Stdout::Pipe && out[0] >= 0) {
+    ::close(out[0]);
+    out[0] = -1;
+  }
+  int inFd = in[1];
+  if (o.in == Stdin::Closed || o.input.empty()) {
+    ::close(inFd);
+    inFd = -1;
+  } else {
+    setNonBlocking(inFd);
+  }
+
+  RunResult r;
+  std::size_t fed = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(o.timeoutSeconds);
+  int outFd = out[0], errFd = err[0];
+  while (outFd >= 0 || errFd >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      r.timedOut = true;
+      break;
+    }
+    pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
+    if (::poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    char buf[65536];
+    for (int k = 0; k < 2; ++k) {
+      int& fd = k == 0 ? outFd : errFd;
+      if (fd < 0 || fds[k].revents == 0) continue;
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n > 0) {
+        (k == 0 ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EAGAIN) {
+        ::close(fd);
+        fd = -1;
+      }
+    }
+    if (inFd >= 0 && fds[2].revents != 0) {
+      const ssize_t n = ::write(inFd, o.input.data() + fed, o.input.size() - fed);
+      if (n > 0) fed += static_cast<std::size_t>(n);
+      if ((n < 0 && errno != EAGAIN) || fed == o.input.size()) {
+        ::close(inFd);
+        inFd = -1;
+      }
+    }
+  }
+  if (r.timedOut) ::kill(pid, SIGKILL);
+  if (inFd >= 0) ::close(inFd);
+  if (outFd >= 0) ::close(outFd);
+  if (errFd >= 0) ::close(errFd);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  r.exited = WIFEXITED(wstatus);
+  r.status = r.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+  return r;
+}
+
+std::string describe(const RunResult& r) {
+  std::string s = r.timedOut ? "timed out; " : "";
+  s += (r.exited ? "status " : "signal ") + std::to_string(r.status);
+  s += ", stderr: \"" + r.err + "\"";
+  return s;
+}
+
+}  // namespace tc::e2e
