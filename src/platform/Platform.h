@@ -50,6 +50,20 @@ IoResult deviceWrite(int fd, const void* buf, std::size_t len) noexcept;
 // again. Never true on POSIX, where an interrupted read is not reported as 0.
 bool readAbortedByConsoleEvent(int fd, std::size_t len) noexcept;
 
+// Makes a write to a pipe whose reader has gone fail with EPIPE instead of
+// ending the process. Idempotent; thread-safe.
+void ignoreBrokenPipeSignal() noexcept;
+
+// ---------------------------------------------------------------------------
+// Processors and spinning.
+
+// True when the process may run on more than one processor at once (its
+// processor affinity allows several); false when that cannot be read.
+bool severalProcessorsAvailable() noexcept;
+
+// Tells the processor that the caller is in a spin-wait loop.
+void spinPause() noexcept;
+
 // ---------------------------------------------------------------------------
 // Error numbers and texts.
 

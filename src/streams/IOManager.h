@@ -15,11 +15,19 @@ namespace tc::streams {
 platform::IoResult asyncRead(int fd, bool isSocket, std::size_t len, void* buf);
 platform::IoResult asyncWrite(int fd, bool isSocket, std::size_t len, const void* buf);
 
+// Sets abandonOp on the request's item if a worker is still working on it:
+// its outcome is then discarded.
+void abandonWorkRequest(std::uint32_t requestID);
+
 // Set, yield once, reset: the console-event completion signal, for codes 0
 // (Ctrl+C) and 1 (Ctrl+Break); other codes do nothing.
 void pulseConsoleEventCompletion(std::uint32_t code);
 
-// Ends the workers as the process ends.
+// Ends the workers as the process ends: idle ones at once, busy ones when
+// their item is done. A request made afterwards still gets a worker.
 void shutdownIOManager();
+
+// The number of worker threads (for tests and diagnostics).
+std::uint32_t ioWorkerCount();
 
 }  // namespace tc::streams

@@ -1,0 +1,312 @@
+// The I/O worker pool. Submitting makes a WorkItem with the next request
+// number, starts a worker when fewer are idle than requests wait, and queues
+// the item; a worker takes the oldest item, makes the device call with no lock
+// held, stores the outcome in the completion table and hands it to the
+// waiting thread (CompletionTable.h tells how delivery maps onto OS threads).
+// Both sides of the hand-over spin briefly before they sleep (SpinWait.h).
+#include "streams/IOManager.h"
+
+#include <cerrno>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "process/AsyncException.h"
+#include "process/Interrupt.h"
+#include "streams/CompletionTable.h"
+#include "streams/Device.h"
+#include "streams/Event.h"
+#include "streams/WorkItem.h"
+#include "streams/WorkQueue.h"
+
+namespace tc::streams {
+namespace {
+
+struct IOManagerState {
+  IOManagerState() { platform::ignoreBrokenPipeSignal(); }
+
+  std::mutex manLock;  // guards queueSize, numWorkers, workersIdle
+  std::uint32_t queueSize = 0;  // submitted and not yet taken by a worker
+  std::uint32_t numWorkers = 0;
+  std::uint32_t workersIdle = 0;
+  WorkQueue workQueue;
+  Event exitEvent;
+  std::atomic<std::uint32_t> nextRequestID{1};
+  std::atomic<std::uint64_t> requestsIssued{0};
+
+  std::mutex activeLock;  // guards the list of items being worked on
+  WorkItem* active = nullptr;
+
+  CompletionTable completions;
+  Event consoleEventCompletion;
+};
+
+// Made on first use and never destroyed: workers may still run while the
+// process ends.
+IOManagerState& pool() {
+  static IOManagerState* state = new IOManagerState;
+  return *state;
+}
+
+void onIOComplete(std::uint32_t requestID, int, std::int32_t count, void*, int errnum) {
+  IOManagerState& s = pool();
+  s.completions.add(requestID, count, errnum);
+  s.requestsIssued.fetch_sub(1, std::memory_order_relaxed);
+  s.completions.awaitRequests(false);
+}
+
+// The asking thread's waiter, enrolled for the thread's life; an interrupt
+// sets its kInterrupted bit and wakes it.
+struct ThreadWaiter {
+  static void wake(void* arg) noexcept {
+    auto* w = static_cast<RequestWaiter*>(arg);
+    w->word.fetch_or(RequestWaiter::kInterrupted, std::memory_order_acq_rel);
+    w->word.notify_all();
+  }
+  ThreadWaiter() : onInterrupt(&ThreadWaiter::wake, &waiter) { pool().completions.enrol(waiter); }
+  ~ThreadWaiter() { pool().completions.withdraw(waiter); }
+
+  RequestWaiter waiter;
+  process::WakeOnInterrupt onInterrupt;
+};
+
+RequestWaiter& threadWaiter() {
+  thread_local ThreadWaiter tw;
+  return tw.waiter;
+}
+
+void addActive(IOManagerState& s, WorkItem* item) {
+  std::lock_guard<std::mutex> g(s.activeLock);
+  item->link = s.active;
+  s.active = item;
+}
+
+void removeActive(IOManagerState& s, WorkItem* item) {
+  std::lock_guard<std::mutex> g(s.activeLock);
+  for (WorkItem** p = &s.active; *p; p = &(*p)->link) {
+    if (*p == item) {
+      *p = item->link;
+      break;
+    }
+  }
+}
+
+// The worker's read: retried after a console read that a console control
+// event aborted, once the event's handling has pulsed the completion signal,
+// unless the asker has abandoned it (then no outcome).
+std::optional<platform::IoResult> workerRead(IOManagerState& s, WorkItem& item) {
+  DeviceOps& ops = deviceOps();
+  const auto& d = item.workData;
+  for (;;) {
+    // Noted before the read, so that a pulse given while the read returns
+    // and before the wait begins is not missed.
+    const std::uint64_t pulses = s.consoleEventCompletion.generation();
+    const platform::IoResult r = ops.read(d.fd, d.buf, d.len);
+    if (r.count == 0 && d.len > 0 && ops.readAborted(d.fd, d.len)) {
+      s.consoleEventCompletion.waitSetSince(pulses);
+      if (item.abandonOp.load(std::memory_order_acquire) != 0) return std::nullopt;
+      continue;
+    }
+    return r.count == -1 ? r : platform::IoResult{r.count, 0};
+  }
+}
+
+platform::IoResult workerWrite(WorkItem& item) {
+  const auto& d = item.workData;
+  const platform::IoResult r = deviceOps().write(d.fd, d.buf, d.len);
+  return r.count == -1 ? r : platform::IoResult{r.count, 0};
+}
+
+// Waits for a workAvailable count. False when the worker is to end: the exit
+// event is set and no request waits (tested under manLock, so that a request
+// submitted meanwhile either sees this worker still idle, and the worker sees
+// its queueSize, or starts a worker of its own).
+bool awaitWork(IOManagerState& s) {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> g(s.manLock);
+      if (s.queueSize == 0 && s.exitEvent.isSet()) {
+        --s.workersIdle;
+        --s.numWorkers;
+        return false;
+      }
+    }
+    s.workQueue.workAvailable.acquire();
+    return true;
+  }
+}
+
+void IOWorkerProc() {
+  IOManagerState& s = pool();
+  {
+    std::lock_guard<std::mutex> g(s.manLock);
+    ++s.workersIdle;
+  }
+  while (awaitWork(s)) {
+    WorkItem* item = s.workQueue.take();
+    if (!item) continue;  // a count given by the exit event
+    {
+      std::lock_guard<std::mutex> g(s.manLock);
+      --s.workersIdle;
+      --s.queueSize;
+    }
+    item->abandonOp.store(0, std::memory_order_relaxed);
+    addActive(s, item);
+
+    std::optional<platform::IoResult> outcome;
+    if (item->workKind & WORK_READ) {
+      outcome = workerRead(s, *item);
+    } else {
+      outcome = workerWrite(*item);
+    }
+
+    // Counted idle before the outcome is delivered: the asker may submit its
+    // next request as soon as it has the outcome, and must find this worker
+    // idle, so that a steady dialogue keeps using one worker.
+    {
+      std::lock_guard<std::mutex> g(s.manLock);
+      ++s.workersIdle;
+    }
+    if (outcome && item->abandonOp.load(std::memory_order_acquire) == 0) {
+      item->onCompletion(item->requestID, item->workData.fd,
+                         static_cast<std::int32_t>(outcome->count), item->workData.buf,
+                         outcome->error);
+    }
+    removeActive(s, item);
+    delete item;
+  }
+}
+
+// Submits a read or write; the waiter, when given, awaits it from before the
+// item is queued. Returns the request number, or 0 when no worker could be
+// started and none exists (nothing was queued).
+std::uint32_t addIORequest(int fd, bool forWriting, bool isSocket, std::uint32_t len,
+                           void* buf, RequestWaiter* waiter) {
+  IOManagerState& s = pool();
+  s.requestsIssued.fetch_add(1, std::memory_order_relaxed);
+  std::uint32_t id = s.nextRequestID.fetch_add(1, std::memory_order_relaxed);
+  if (id == 0) id = s.nextRequestID.fetch_add(1, std::memory_order_relaxed);  // 0 means none
+  auto* item = new WorkItem;
+  item->workKind = (forWriting ? WORK_WRITE : WORK_READ) | (isSocket ? WORK_SOCKET : 0);
+  item->workData.fd = fd;
+  item->workData.len = len;
+  item->workData.buf = buf;
+  item->requestID = id;
+  item->onCompletion = &onIOComplete;
+
+  {
+    std::unique_lock<std::mutex> lk(s.manLock);
+    ++s.queueSize;
+    if (s.workersIdle < s.queueSize) {
+      lk.unlock();
+      std::this_thread::yield();
+      lk.lock();
+      if (s.workersIdle < s.queueSize) {
+        ++s.numWorkers;
+        try {
+          std::thread(IOWorkerProc).detach();
+        } catch (const std::system_error&) {
+          --s.numWorkers;
+          if (s.numWorkers == 0) {
+            --s.queueSize;
+            lk.unlock();
+            delete item;
+            s.requestsIssued.fetch_sub(1, std::memory_order_relaxed);
+            return 0;
+          }
+        }
+      }
+    }
+  }
+  if (waiter) waiter->awaited.store(id, std::memory_order_release);
+  s.workQueue.add(item);  // the item may be finished and freed from here on
+  return id;
+}
+
+// Waits for the outcome of request id, or for an interrupt: then the request
+// is abandoned and UserInterrupt raised.
+platform::IoResult awaitOutcome(RequestWaiter& w, std::uint32_t id) {
+  constexpr std::uint32_t kDone = RequestWaiter::kDelivered | RequestWaiter::kInterrupted;
+  for (;;) {
+    if (!spinUntil([&] { return (w.word.load(std::memory_order_acquire) & kDone) != 0; })) {
+      std::uint32_t v = w.word.fetch_or(RequestWaiter::kSleeping, std::memory_order_acq_rel) |
+                        RequestWaiter::kSleeping;
+      while ((v & kDone) == 0) {
+        w.word.wait(v, std::memory_order_acquire);
+        v = w.word.load(std::memory_order_acquire);
+      }
+    }
+    const std::uint32_t v = w.word.load(std::memory_order_acquire);
+    if (v & RequestWaiter::kDelivered) return w.outcome;
+    if (process::claimInterrupt()) {
+      pool().completions.forget(w);
+      abandonWorkRequest(id);
+      throw process::UserInterrupt();
+    }
+    // The interrupt was taken elsewhere: wait on.
+    w.word.fetch_and(~(RequestWaiter::kInterrupted | RequestWaiter::kSleeping),
+                     std::memory_order_acq_rel);
+  }
+}
+
+platform::IoResult asyncIO(int fd, bool forWriting, bool isSocket, std::size_t len, void* buf) {
+  RequestWaiter& w = threadWaiter();
+  w.word.store(0, std::memory_order_relaxed);
+  // An interrupt asked for before anything is submitted is taken here.
+  process::checkInterruptInWait();
+  const std::uint32_t id =
+      addIORequest(fd, forWriting, isSocket, static_cast<std::uint32_t>(len), buf, &w);
+  if (id == 0) return platform::IoResult{-1, EAGAIN};
+  return awaitOutcome(w, id);
+}
+
+}  // namespace
+
+platform::IoResult asyncRead(int fd, bool isSocket, std::size_t len, void* buf) {
+  return asyncIO(fd, false, isSocket, len, buf);
+}
+
+platform::IoResult asyncWrite(int fd, bool isSocket, std::size_t len, const void* buf) {
+  // The worker only reads from buf.
+  return asyncIO(fd, true, isSocket, len, const_cast<void*>(buf));
+}
+
+void abandonWorkRequest(std::uint32_t requestID) {
+  IOManagerState& s = pool();
+  std::lock_guard<std::mutex> g(s.activeLock);
+  for (WorkItem* item = s.active; item; item = item->link) {
+    if (item->requestID == requestID) {
+      item->abandonOp.store(1, std::memory_order_release);
+      break;
+    }
+  }
+}
+
+void pulseConsoleEventCompletion(std::uint32_t code) {
+  if (code != 0 && code != 1) return;
+  IOManagerState& s = pool();
+  s.consoleEventCompletion.set();
+  std::this_thread::yield();
+  s.consoleEventCompletion.reset();
+}
+
+void shutdownIOManager() {
+  IOManagerState& s = pool();
+  s.exitEvent.set();
+  std::uint32_t workers;
+  {
+    std::lock_guard<std::mutex> g(s.manLock);
+    workers = s.numWorkers;
+  }
+  // One count per worker wakes the idle ones; a worker that finds no item
+  // then sees the exit event and ends.
+  if (workers > 0) s.workQueue.workAvailable.release(static_cast<std::int32_t>(workers));
+}
+
+std::uint32_t ioWorkerCount() {
+  IOManagerState& s = pool();
+  std::lock_guard<std::mutex> g(s.manLock);
+  return s.numWorkers;
+}
+
+}  // namespace tc::streams
