@@ -86,9 +86,9 @@ fi
 # 5. The host build that drives tempconv.exe: the end-to-end tests again,
 #    labelled e2e-wine, plus the Windows checks of build-win64.
 cmake -S . -B build-win64/host -DCMAKE_BUILD_TYPE=Release -DTEMPCONV_WERROR=ON \
-  -DTEMPCONV_BENCHMARKS=OFF -DTEMPCONV_WINE="$wine" \
-  -DTEMPCONV_WINE_EXE="$root/build-win64/tempconv.exe"
+  -DTEMPCONV_BENCHMARKS=OFF -DTEMPCONV_WINE_EXE="$root/build-win64/tempconv.exe"
 cmake --build build-win64/host -j "$jobs"
+export TEMPCONV_E2E_WINE=$wine
 status=0
 ctest --test-dir build-win64 --output-on-failure -j "$jobs" || status=$?
 ctest --test-dir build-win64/host --output-on-failure -j "$jobs" -L e2e-wine || status=$?

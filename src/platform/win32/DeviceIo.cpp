@@ -1,7 +1,8 @@
 // Device reads and writes on the Windows C runtime, as the I/O workers make
 // them: _read and _write on descriptors in binary mode. A write that the
 // runtime fails with EINVAL while the system says ERROR_NO_DATA (the reader is
-// closing the pipe) is a broken pipe. A read of 0 bytes is end of input,
+// closing the pipe) or ERROR_PIPE_NOT_CONNECTED (the reader has gone: what
+// wine reports for an anonymous pipe) is a broken pipe. A read of 0 bytes is end of input,
 // unless the system says ERROR_OPERATION_ABORTED on the standard input handle:
 // then Ctrl+C or Ctrl+Break aborted a console read.
 #include <io.h>
@@ -41,7 +42,10 @@ IoResult deviceWrite(int fd, const void* buf, std::size_t len) noexcept {
   int r = ::_write(fd, buf, runtimeCount(len));
   if (r != -1) return {r, 0};
   int e = errno;
-  if (e == EINVAL && ::GetLastError() == ERROR_NO_DATA) e = EPIPE;
+  if (e == EINVAL) {
+    const DWORD last = ::GetLastError();
+    if (last == ERROR_NO_DATA || last == ERROR_PIPE_NOT_CONNECTED) e = EPIPE;
+  }
   return {-1, e};
 }
 
