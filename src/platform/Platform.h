@@ -4,6 +4,7 @@
 // or tests which platform it is built for.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,18 @@ bool severalProcessorsAvailable() noexcept;
 void spinPause() noexcept;
 
 // ---------------------------------------------------------------------------
+// Waiting on a word.
+
+// Blocks while word holds old; may also return early without a change, so
+// callers test again. A wake call wakes one or all threads blocked on word.
+void waitWord(const std::atomic<std::uint32_t>& word, std::uint32_t old) noexcept;
+void waitWord(const std::atomic<std::int32_t>& word, std::int32_t old) noexcept;
+void wakeOneWord(std::atomic<std::uint32_t>& word) noexcept;
+void wakeOneWord(std::atomic<std::int32_t>& word) noexcept;
+void wakeAllWord(std::atomic<std::uint32_t>& word) noexcept;
+void wakeAllWord(std::atomic<std::int32_t>& word) noexcept;
+
+// ---------------------------------------------------------------------------
 // Error numbers and texts.
 
 // The C library's message text for error number e, as bytes of the run's
@@ -122,6 +135,11 @@ std::unique_ptr<CodePageConverter> openCodePage(std::uint32_t codePage, int& err
 
 // ---------------------------------------------------------------------------
 // Process.
+
+// The first argument of the process's command line, as UTF-8 bytes: on
+// Windows as the system splits its own command line (argv0 is not used), on
+// POSIX argv0 as given (empty when null).
+std::string firstCommandLineArgument(const char* argv0);
 
 // Console control events arrive as signals: SIGINT (Ctrl+C) is the event
 // ControlC and SIGQUIT (Ctrl+\, the terminal's break key) the event Break.

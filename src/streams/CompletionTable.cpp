@@ -24,7 +24,7 @@ void CompletionTable::awaitRequests(bool mayWait) noexcept {
       // the word may be touched after the waiter has seen kDelivered.
       const std::uint32_t old = w->word.fetch_or(RequestWaiter::kDelivered,
                                                  std::memory_order_acq_rel);
-      if (old & RequestWaiter::kSleeping) w->word.notify_one();
+      if (old & RequestWaiter::kSleeping) platform::wakeOneWord(w->word);
       break;
     }
   }

@@ -67,7 +67,7 @@ struct ThreadWaiter {
   static void wake(void* arg) noexcept {
     auto* w = static_cast<RequestWaiter*>(arg);
     w->word.fetch_or(RequestWaiter::kInterrupted, std::memory_order_acq_rel);
-    w->word.notify_all();
+    platform::wakeAllWord(w->word);
   }
   ThreadWaiter() : onInterrupt(&ThreadWaiter::wake, &waiter) { pool().completions.enrol(waiter); }
   ~ThreadWaiter() { pool().completions.withdraw(waiter); }
@@ -237,7 +237,7 @@ platform::IoResult awaitOutcome(RequestWaiter& w, std::uint32_t id) {
       std::uint32_t v = w.word.fetch_or(RequestWaiter::kSleeping, std::memory_order_acq_rel) |
                         RequestWaiter::kSleeping;
       while ((v & kDone) == 0) {
-        w.word.wait(v, std::memory_order_acquire);
+        platform::waitWord(w.word, v);
         v = w.word.load(std::memory_order_acquire);
       }
     }

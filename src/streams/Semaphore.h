@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/Platform.h"
 #include "streams/SpinWait.h"
 
 namespace tc::streams {
@@ -35,7 +36,7 @@ class Semaphore {
     // adds to the count before it reads the sleepers (both sequentially
     // consistent), so one of the two sides always sees the other.
     sleepers_.fetch_add(1, std::memory_order_seq_cst);
-    while (!tryAcquire()) count_.wait(0, std::memory_order_seq_cst);
+    while (!tryAcquire()) platform::waitWord(count_, 0);
     sleepers_.fetch_sub(1, std::memory_order_relaxed);
   }
 
@@ -43,9 +44,9 @@ class Semaphore {
     count_.fetch_add(n, std::memory_order_seq_cst);
     if (sleepers_.load(std::memory_order_seq_cst) > 0) {
       if (n == 1) {
-        count_.notify_one();
+        platform::wakeOneWord(count_);
       } else {
-        count_.notify_all();
+        platform::wakeAllWord(count_);
       }
     }
   }
