@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/Platform.h"
 #include "streams/SpinWait.h"
 
 namespace tc::streams {
@@ -25,11 +26,11 @@ class SmallLock {
                  state_.compare_exchange_strong(free, 1, std::memory_order_acquire);
         }))
       return;
-    while (state_.exchange(2, std::memory_order_acquire) != 0) state_.wait(2);
+    while (state_.exchange(2, std::memory_order_acquire) != 0) platform::waitWord(state_, 2);
   }
 
   void unlock() noexcept {
-    if (state_.exchange(0, std::memory_order_release) == 2) state_.notify_one();
+    if (state_.exchange(0, std::memory_order_release) == 2) platform::wakeOneWord(state_);
   }
 
  private:
