@@ -174,4 +174,11 @@ bool catchStackOverflow(const char* report, std::size_t len) noexcept;
 // flushed, other threads stop where they are. Safe in a signal handler.
 [[noreturn]] void exitImmediately(int status) noexcept;
 
+// The orderly end of the process with status, once the program's own streams
+// are flushed: the C runtime's streams are flushed too. On POSIX the C
+// runtime's exit. On Windows the process then ends at once: exit-time code of
+// the thread library can deadlock against worker threads that are ending at
+// the same moment.
+[[noreturn]] void exitProcess(int status) noexcept;
+
 }  // namespace tc::platform

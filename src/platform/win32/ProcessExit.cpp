@@ -1,11 +1,13 @@
-// Ending the process at once, and the write of a report in text mode: the C
-// runtime's text mode on the descriptor turns every LF into CR LF, whatever
-// mode the stream layer had set, which is restored afterwards.
+// Ending the process, at once or after flushing the C runtime's streams, and
+// the write of a report in text mode: the C runtime's text mode on the
+// descriptor turns every LF into CR LF, whatever mode the stream layer had
+// set, which is restored afterwards.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <climits>
+#include <cstdio>
 
 #include "platform/Platform.h"
 
@@ -28,6 +30,16 @@ void writeText(int fd, const char* bytes, std::size_t len) noexcept {
 void exitImmediately(int status) noexcept {
   ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(status));
   ::ExitProcess(static_cast<UINT>(status));
+}
+
+// The runtime's exit would run the thread library's exit-time code while the
+// I/O workers, woken to end, are ending too; under wine that deadlocked about
+// one run in a hundred. Everything the program writes has reached its
+// descriptor by now, so flushing the C runtime's own streams is all that the
+// runtime's exit would add.
+void exitProcess(int status) noexcept {
+  (void)std::fflush(nullptr);
+  exitImmediately(status);
 }
 
 }  // namespace tc::platform
