@@ -20,8 +20,10 @@
 // values are written into integers allocated once at their final size.
 #include "numbers/ValInteger.h"
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,39 @@ std::uint64_t foldWord(std::span<const std::uint8_t> digits, std::ptrdiff_t firs
   std::uint64_t v = 0;
   for (std::ptrdiff_t i = first; i < last; ++i) v = v * base + digits[static_cast<std::size_t>(i)];
   return v;
+}
+
+// The value of the 8 decimal digits at p, by three pairing steps inside one
+// 64-bit word: with the first digit in the lowest byte, multiplying by
+// 10 * 2^8 + 1 puts 10a + b of each digit pair (a, b) in the byte of b;
+// shifting down and masking keeps those, and 100 * 2^16 + 1 and
+// 10^4 * 2^32 + 1 do the same for pairs of pairs and of quads. No lane
+// overflows: 99 < 2^8, 9999 < 2^16.
+std::uint64_t eightDecimalDigits(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap64(v);
+  v = (v * (10 * (std::uint64_t{1} << 8) + 1)) >> 8;
+  v = ((v & 0x00FF00FF00FF00FF) * (100 * (std::uint64_t{1} << 16) + 1)) >> 16;
+  v = ((v & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+  return v;
+}
+
+// a * B + b for a, b, B below 2^128: four limbs, least significant first,
+// from the four 64 x 64-bit partial products. Every column sum below stays
+// under 2^128: at most five terms below 2^64 each.
+void mulAddWords(mp_limb_t (&r)[4], u128 a, u128 B, u128 b) {
+  constexpr u128 lo = ~std::uint64_t{0};
+  const u128 a0 = a & lo, a1 = a >> 64, B0 = B & lo, B1 = B >> 64;
+  const u128 p00 = a0 * B0, p01 = a0 * B1, p10 = a1 * B0, p11 = a1 * B1;
+  u128 c = (p00 & lo) + (b & lo);
+  r[0] = static_cast<mp_limb_t>(c);
+  c = (c >> 64) + (p00 >> 64) + (p01 & lo) + (p10 & lo) + (b >> 64);
+  r[1] = static_cast<mp_limb_t>(c);
+  c = (c >> 64) + (p01 >> 64) + (p10 >> 64) + (p11 & lo);
+  r[2] = static_cast<mp_limb_t>(c);
+  c = (c >> 64) + (p11 >> 64);
+  r[3] = static_cast<mp_limb_t>(c);
 }
 
 // A base B = Bo * 2^t of the GMP levels, Bo odd.
@@ -143,12 +178,22 @@ mpz_class valInteger(unsigned base, std::span<const std::uint8_t> digits) {
   //    and combined as hi * Bh + lo, the last of the word levels.
   std::vector<u128> words(n);
   const auto half = static_cast<std::ptrdiff_t>(g / 2);
+  //    A full word of 32 decimal digits is read 8 digits at a time.
+  const bool decimalQuads = base == 10 && g == 32;
   for (std::size_t i = 0; i < n; ++i) {
     const auto last = static_cast<std::ptrdiff_t>(k - (n - 1 - i) * g);
     const std::ptrdiff_t mid = last - half;
-    const std::uint64_t lo = foldWord(digits, mid < 0 ? 0 : mid, last, base);
-    const std::uint64_t hi = mid <= 0 ? 0 : foldWord(digits, mid - half < 0 ? 0 : mid - half, mid, base);
-    words[i] = u128{hi} * Bh + lo;
+    if (decimalQuads && mid - half >= 0) {
+      const std::uint8_t* p = digits.data() + (mid - half);
+      constexpr std::uint64_t e8 = 100'000'000;
+      const std::uint64_t hi = eightDecimalDigits(p) * e8 + eightDecimalDigits(p + 8);
+      const std::uint64_t lo = eightDecimalDigits(p + 16) * e8 + eightDecimalDigits(p + 24);
+      words[i] = u128{hi} * Bh + lo;
+    } else {
+      const std::uint64_t lo = foldWord(digits, mid < 0 ? 0 : mid, last, base);
+      const std::uint64_t hi = mid <= 0 ? 0 : foldWord(digits, mid - half < 0 ? 0 : mid - half, mid, base);
+      words[i] = u128{hi} * Bh + lo;
+    }
     if (i % 4096 == 4095) process::checkInterrupt();
   }
 
@@ -166,25 +211,29 @@ mpz_class valInteger(unsigned base, std::span<const std::uint8_t> digits) {
     return value;
   }
 
-  // 4. Further levels in GMP integers, down to one value; the base is
-  //    squared only for a level that follows. The first of them reads the
-  //    words in place.
+  // 4. The first level beyond the words: pairs of words in four limbs.
+  const std::size_t odd = n % 2;
+  std::vector<mpz_class> big((n + 1) / 2);
+  if (odd != 0) mpz_set(big[0].get_mpz_t(), wordView(view, limbs, words[0]));
+  for (std::size_t j = odd; j < big.size(); ++j) {
+    const std::size_t a = 2 * j - odd;
+    mp_limb_t r[4];
+    mulAddWords(r, words[a], BL, words[a + 1]);
+    mpz_ptr z = big[j].get_mpz_t();
+    std::memcpy(mpz_limbs_write(z, 4), r, sizeof r);
+    mpz_limbs_finish(z, 4);
+    if (j % 4096 == 4095) process::checkInterrupt();
+  }
+  std::vector<u128>().swap(words);
+
+  // 5. Further levels in GMP integers, down to one value; the base is
+  //    squared only for a level that follows.
   SplitBase B;
   while ((BL & 1) == 0) {
     BL >>= 1;
     ++B.t;
   }
   mpz_set(B.Bo.get_mpz_t(), wordView(view, limbs, BL));
-  mp_limb_t limbsB[2];
-  mpz_t viewB;
-  std::vector<mpz_class> big = pairLevel(
-      n,
-      [&](std::size_t i) -> mpz_srcptr {
-        // Two views alternate, so both operands of a pair stay valid.
-        return (i % 2 == 0) ? wordView(view, limbs, words[i]) : wordView(viewB, limbsB, words[i]);
-      },
-      B);
-  std::vector<u128>().swap(words);
   while (big.size() > 1) {
     B.square();
     std::vector<mpz_class> next = pairLevel(
