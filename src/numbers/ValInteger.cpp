@@ -7,8 +7,9 @@
 // The pairing levels whose combined values fit in 128 bits run in machine
 // words, all at once: after L levels the values are the digits cut into
 // groups of 2^L from the right (the first group padded with zeros in front),
-// so each is read from its digits directly. A sequence of at most 40 such
-// words is folded. Once the values outgrow 128 bits, the pairing goes on down
+// so each is read from its digits directly (decimal digits eight to a
+// 64-bit step). A sequence of at most 40 such words is folded; else their
+// pairs are formed in four limbs from 64-bit partial products. Once the values outgrow 128 bits, the pairing goes on down
 // to a single value instead of folding the last 40 or fewer: each of those
 // holds about 1/40 of the number, and folding them costs several times the
 // balanced pairs (for 10^6 digits, 114 ms against 22 ms for all the levels
