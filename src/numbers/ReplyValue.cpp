@@ -24,7 +24,8 @@ constexpr std::int64_t kExponentBound = std::int64_t{1} << 62;
 // M * 10^x as a ratio: a whole number for x >= 0, else reduced.
 Ratio scaledByTen(mpz_class M, std::int64_t x) {
   process::checkInterrupt();
-  if (x >= 0) {
+  if (x == 0) return wholeRatio(std::move(M));
+  if (x > 0) {
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(x));
     return wholeRatio(M * power);
