@@ -32,9 +32,18 @@ fi
 gmp_stamp=$gmp_prefix/.tempconv-stamp
 gmp_version() { apt-cache showsrc gmp 2>/dev/null | sed -n 's/^Version: //p' | head -n1; }
 if [[ ! -f $gmp_stamp || ! -f $gmp_prefix/lib/libgmpxx.a ]]; then
-  src_list=/etc/apt/sources.list.d/tempconv-src.list
+  # Source entries mirror the machine's own binary entries (same archive,
+  # suites and keys), in a file of their own.
+  src_list=/etc/apt/sources.list.d/tempconv-src.sources
   if [[ -z $(gmp_version) ]]; then
-    echo 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main' >"$src_list"
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [[ $f == "$src_list" ]] && continue
+      sed -n 's/^Types:[[:space:]]*deb$/Types: deb-src/; /^#/d; p' "$f"
+      echo
+    done >"$src_list"
+    if [[ -f /etc/apt/sources.list ]]; then
+      sed -n 's/^deb[[:space:]]/deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/tempconv-src.list
+    fi
     apt-get update
   fi
   work=$(mktemp -d)
