@@ -163,6 +163,10 @@ void writeText(int fd, const char* bytes, std::size_t len) noexcept;
 // process, or 8 MiB when it is unlimited or cannot be read.
 std::size_t mainStackLimit() noexcept;
 
+// One line (ASCII) advising how the main flow's stack limit can be raised
+// outside the program, which offers no option for it.
+const char* stackLimitAdvice() noexcept;
+
 // From now on a fault of the calling thread (the main flow) in the guard
 // region below its stack writes report[0, len) to descriptor 2 and ends the
 // process at once with status 2; any other fault keeps its default action.

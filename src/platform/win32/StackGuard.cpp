@@ -50,6 +50,11 @@ std::size_t mainStackLimit() noexcept {
   return size != 0 ? size : kDefault;
 }
 
+const char* stackLimitAdvice() noexcept {
+  return "The stack size is fixed in the executable's header; a tool that edits it (such as "
+         "editbin /STACK) can raise it.";
+}
+
 bool catchStackOverflow(const char* report, std::size_t len) noexcept {
   mainThread = ::GetCurrentThreadId();
   overflowReport = report;
