@@ -7,6 +7,7 @@
 #include <bit>
 #include <cassert>
 
+#include "numbers/Mpz64.h"
 #include "numbers/FloatToDigitsFast.h"
 #include "numbers/PowerTables.h"
 
@@ -24,7 +25,7 @@ DecodedDouble decodeDoubleInteger(double x) {
   const std::uint64_t fraction = bits & fractionMask;
   assert(biased != 0x7FF && (biased != 0 || fraction != 0));
   if (biased != 0) {
-    return {mpz_class(static_cast<unsigned long>(fraction | (std::uint64_t{1} << 52))), biased - 1075};
+    return {mpzFromU64(fraction | (std::uint64_t{1} << 52)), biased - 1075};
   }
   // Subnormal: shift the mantissa up until bit 52 is set (at least once).
   std::uint64_t mantissa = fraction;
@@ -33,7 +34,7 @@ DecodedDouble decodeDoubleInteger(double x) {
     mantissa <<= 1;
     --e0;
   } while ((mantissa >> 52) == 0);
-  return {mpz_class(static_cast<unsigned long>(mantissa)), e0};
+  return {mpzFromU64(mantissa), e0};
 }
 
 FloatDigits floatToDigitsExact(double x) {
@@ -123,7 +124,7 @@ FloatDigits floatToDigitsExact(double x) {
     sum = rNext + bigMUp;
     const bool low = rNext < bigMDn;
     const bool high = sum > bigS;
-    const auto digit = static_cast<std::uint8_t>(q.get_ui());
+    const auto digit = static_cast<std::uint8_t>(mpzLowU64(q));
     if (!low && !high) {
       result.append(digit);
       mpz_swap(bigR.get_mpz_t(), rNext.get_mpz_t());

@@ -64,14 +64,35 @@ class Scanner {
     const std::size_t first = pos_;
     while (!atEnd()) {
       const std::size_t stop = std::min(line_.size(), pos_ + kInterruptStride);
+      if (base == 10) skipDecimalBlocks(stop);
       while (pos_ < stop && digitValue(line_[pos_], base) >= 0) ++pos_;
       if (pos_ < stop) break;
       process::checkInterrupt();
     }
     const std::size_t start = out.size();
     out.resize(start + (pos_ - first));
-    for (std::size_t i = first; i < pos_; ++i) {
-      out[start + (i - first)] = static_cast<std::uint8_t>(digitValue(line_[i], base));
+    std::uint8_t* to = out.data() + start;
+    if (base == 10) {
+      for (std::size_t i = first; i < pos_; ++i) *to++ = static_cast<std::uint8_t>(line_[i] - U'0');
+    } else {
+      for (std::size_t i = first; i < pos_; ++i) *to++ = static_cast<std::uint8_t>(digitValue(line_[i], base));
+    }
+  }
+
+  // Moves past whole blocks of kBlock decimal digits before `stop`. The
+  // test of a block has no branch per code point: with d = c - '0' (mod
+  // 2^32), c is a digit exactly when d and d + 6 are both below 16.
+  void skipDecimalBlocks(std::size_t stop) {
+    constexpr std::size_t kBlock = 16;
+    while (stop - pos_ >= kBlock) {
+      const char32_t* c = line_.data() + pos_;
+      std::uint32_t bits = 0;
+      for (std::size_t i = 0; i < kBlock; ++i) {
+        const std::uint32_t d = static_cast<std::uint32_t>(c[i]) - U'0';
+        bits |= d | (d + 6);
+      }
+      if ((bits & ~std::uint32_t{15}) != 0) return;
+      pos_ += kBlock;
     }
   }
 

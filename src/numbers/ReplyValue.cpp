@@ -8,6 +8,7 @@
 #include <cassert>
 #include <utility>
 
+#include "numbers/Mpz64.h"
 #include "numbers/Binary64.h"
 #include "numbers/RoundRatio.h"
 #include "numbers/ValInteger.h"
@@ -23,7 +24,8 @@ constexpr std::int64_t kExponentBound = std::int64_t{1} << 62;
 // M * 10^x as a ratio: a whole number for x >= 0, else reduced.
 Ratio scaledByTen(mpz_class M, std::int64_t x) {
   process::checkInterrupt();
-  if (x >= 0) {
+  if (x == 0) return wholeRatio(std::move(M));
+  if (x > 0) {
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(x));
     return wholeRatio(M * power);
@@ -34,7 +36,7 @@ Ratio scaledByTen(mpz_class M, std::int64_t x) {
 std::int64_t exponentValue(const MkDecimal& n) {
   if (!n.exponent) return 0;
   assert(*n.exponent <= kExponentBound && *n.exponent >= -kExponentBound);
-  return n.exponent->get_si();
+  return mpzToI64(*n.exponent);
 }
 
 bool allZero(const Digits& digits) {
@@ -95,12 +97,12 @@ std::optional<Ratio> numberToRangedRational(std::int64_t neg, std::int64_t pos, 
 
   // 3.3 s = p + E exactly; p is bounded by the reply's length, E is not.
   mpz_class s = *decimal->exponent;
-  s += static_cast<long>(p);
+  s += mpzFromI64(p);
 
   // 3.4 Beyond the format: at least 10^(pos+3) rounds to +Infinity, below
   //     10^(neg-4) rounds to zero.
-  if (s > static_cast<long>(pos + 3)) return std::nullopt;
-  if (s < static_cast<long>(neg - 3)) return Ratio{0, 1};
+  if (s > mpzFromI64(pos + 3)) return std::nullopt;
+  if (s < mpzFromI64(neg - 3)) return Ratio{0, 1};
   return numberToRational(n);
 }
 

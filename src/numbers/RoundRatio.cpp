@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "numbers/Mpz64.h"
 #include "numbers/Binary64.h"
 #include "process/Interrupt.h"
 
@@ -36,7 +37,7 @@ std::uint64_t roundShifted(const mpz_class& n, std::int64_t shift) {
   mpz_tdiv_q_2exp(top.get_mpz_t(), np, static_cast<mp_bitcnt_t>(shift));
   const bool half = mpz_tstbit(np, static_cast<mp_bitcnt_t>(shift - 1)) != 0;
   const bool lower = static_cast<std::int64_t>(mpz_scan1(np, 0)) < shift - 1;
-  return roundHalfEven(top.get_ui(), half, lower);
+  return roundHalfEven(mpzLowU64(top), half, lower);
 }
 
 }  // namespace
@@ -50,12 +51,12 @@ double roundRatio(const mpz_class& n, const mpz_class& d) {
   if (static_cast<std::int64_t>(mpz_scan1(d.get_mpz_t(), 0)) == ld) {
     // 1.1 At least 2^-1022, a normal number: keep the top 53 bits of n.
     if (ln >= ld + me - 1) {
-      if (ln < md) return scaledDouble(n.get_ui(), -ld);
+      if (ln < md) return scaledDouble(mpzLowU64(n), -ld);
       return scaledDouble(roundShifted(n, ln + 1 - md), ln - ld + 1 - md);
     }
     // 1.2 Below 2^-1022: keep the bits of n down to 2^-1074, t bits dropped.
     const std::int64_t t = ld + me - md;
-    if (t <= 0) return scaledDouble(n.get_ui(), -ld);
+    if (t <= 0) return scaledDouble(mpzLowU64(n), -ld);
     if (t <= ln) return scaledDouble(roundShifted(n, t), me - md);
     if (t == ln + 1) {
       // From one half unit of 2^-1074 (a tie to the even zero) to one unit.
@@ -97,7 +98,7 @@ double roundRatio(const mpz_class& n, const mpz_class& d) {
   mpz_tdiv_qr(Q.get_mpz_t(), R.get_mpz_t(), nP.get_mpz_t(), dPP.get_mpz_t());
   mpz_mul_2exp(R.get_mpz_t(), R.get_mpz_t(), 1);
   const int c = mpz_cmp(R.get_mpz_t(), dPP.get_mpz_t());
-  const std::uint64_t q0 = Q.get_ui();
+  const std::uint64_t q0 = mpzLowU64(Q);
   const std::uint64_t q = roundHalfEven(q0, c >= 0, c > 0);
 
   //    2.5 The result q * 2^e.

@@ -65,14 +65,17 @@ bool severalProcessorsAvailable() noexcept;
 // Tells the processor that the caller is in a spin-wait loop.
 void spinPause() noexcept;
 
-// Sleeping on a word of memory shared by the threads of this process (a
-// futex on Linux): waitOnWord sleeps while word holds expected, and returns
-// when woken, at once when word differs, or spuriously; the caller tests
-// its condition again. wakeWord wakes one sleeper (or all) of word. Neither
-// touches memory other than word, so a wake is one system call and nothing
-// more.
-void waitOnWord(const std::atomic<std::uint32_t>& word, std::uint32_t expected) noexcept;
-void wakeWord(const std::atomic<std::uint32_t>& word, bool all) noexcept;
+// ---------------------------------------------------------------------------
+// Waiting on a word.
+
+// Blocks while word holds old; may also return early without a change, so
+// callers test again. A wake call wakes one or all threads blocked on word.
+void waitWord(const std::atomic<std::uint32_t>& word, std::uint32_t old) noexcept;
+void waitWord(const std::atomic<std::int32_t>& word, std::int32_t old) noexcept;
+void wakeOneWord(std::atomic<std::uint32_t>& word) noexcept;
+void wakeOneWord(std::atomic<std::int32_t>& word) noexcept;
+void wakeAllWord(std::atomic<std::uint32_t>& word) noexcept;
+void wakeAllWord(std::atomic<std::int32_t>& word) noexcept;
 
 // ---------------------------------------------------------------------------
 // Error numbers and texts.
@@ -133,6 +136,11 @@ std::unique_ptr<CodePageConverter> openCodePage(std::uint32_t codePage, int& err
 // ---------------------------------------------------------------------------
 // Process.
 
+// The first argument of the process's command line, as UTF-8 bytes: on
+// Windows as the system splits its own command line (argv0 is not used), on
+// POSIX argv0 as given (empty when null).
+std::string firstCommandLineArgument(const char* argv0);
+
 // Console control events arrive as signals: SIGINT (Ctrl+C) is the event
 // ControlC and SIGQUIT (Ctrl+\, the terminal's break key) the event Break.
 // Blocks both in the calling thread, so that every thread it starts later
@@ -155,6 +163,10 @@ void writeText(int fd, const char* bytes, std::size_t len) noexcept;
 // process, or 8 MiB when it is unlimited or cannot be read.
 std::size_t mainStackLimit() noexcept;
 
+// One line (ASCII) advising how the main flow's stack limit can be raised
+// outside the program, which offers no option for it.
+const char* stackLimitAdvice() noexcept;
+
 // From now on a fault of the calling thread (the main flow) in the guard
 // region below its stack writes report[0, len) to descriptor 2 and ends the
 // process at once with status 2; any other fault keeps its default action.
@@ -165,5 +177,12 @@ bool catchStackOverflow(const char* report, std::size_t len) noexcept;
 // Ends the process at once with status: no exit-time code runs, nothing is
 // flushed, other threads stop where they are. Safe in a signal handler.
 [[noreturn]] void exitImmediately(int status) noexcept;
+
+// The orderly end of the process with status, once the program's own streams
+// are flushed: the C runtime's streams are flushed too. On POSIX the C
+// runtime's exit. On Windows the process then ends at once: exit-time code of
+// the thread library can deadlock against worker threads that are ending at
+// the same moment.
+[[noreturn]] void exitProcess(int status) noexcept;
 
 }  // namespace tc::platform

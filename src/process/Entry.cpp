@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   namespace process = tc::process;
   // Before any thread exists, so that every thread inherits the signal block.
   tc::platform::prepareProcessSignals();
-  process::setProgramName(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+  process::setProgramName(tc::platform::firstCommandLineArgument(argc > 0 ? argv[0] : nullptr));
   process::installOutOfMemoryHandler();
   process::installStackOverflowHandler();  // without it an overflow keeps its default end
   if (!process::installDefaultConsoleHandler()) {

@@ -3,8 +3,7 @@
 // destroyed, and the process's end stops them.
 #include "process/ShutdownAndExit.h"
 
-#include <cstdlib>
-
+#include "platform/Platform.h"
 #include "process/ConsoleEvents.h"
 #include "process/TopHandler.h"
 #include "streams/IOManager.h"
@@ -19,7 +18,7 @@ void shutdownAndExit(int status) {
   } catch (...) {
     // The workers end with the process in any case.
   }
-  std::exit(status);
+  platform::exitProcess(status);
 }
 
 }  // namespace tc::process

@@ -10,9 +10,9 @@ std::string stackOverflowReport() {
   std::u32string first = U"Stack space overflow: current size ";
   for (char c : std::to_string(platform::mainStackLimit())) first += static_cast<char32_t>(c);
   first += U" bytes.";
-  return reportBytes(first) +
-         reportBytes(U"Use `ulimit -s <kilobytes>' in the shell that starts the program to "
-                     U"raise the stack limit.");
+  std::u32string advice;
+  for (const char* c = platform::stackLimitAdvice(); *c != '\0'; ++c) advice += static_cast<char32_t>(*c);
+  return reportBytes(first) + reportBytes(advice);
 }
 
 bool installStackOverflowHandler() {

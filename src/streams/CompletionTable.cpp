@@ -30,7 +30,7 @@ void CompletionTable::awaitRequests(bool mayWait) noexcept {
       // the word may be touched after the waiter has seen the delivery.
       const std::uint32_t old =
           w->word.fetch_add(RequestWaiter::kOneDelivery, std::memory_order_acq_rel);
-      if (old & RequestWaiter::kSleeping) platform::wakeWord(w->word, false);
+      if (old & RequestWaiter::kSleeping) platform::wakeOneWord(w->word);
       break;
     }
   }

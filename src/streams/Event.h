@@ -20,7 +20,7 @@ class Event {
     while (!state_.compare_exchange_weak(s, (s | kSet) + kOneSet, std::memory_order_seq_cst,
                                          std::memory_order_relaxed)) {
     }
-    if (sleepers_.load(std::memory_order_seq_cst) > 0) platform::wakeWord(state_, true);
+    if (sleepers_.load(std::memory_order_seq_cst) > 0) platform::wakeAllWord(state_);
   }
   void reset() noexcept { state_.fetch_and(~kSet, std::memory_order_release); }
   bool isSet() const noexcept { return (state_.load(std::memory_order_acquire) & kSet) != 0; }
@@ -48,7 +48,7 @@ class Event {
     std::uint32_t s = state_.load(std::memory_order_acquire);
     if (done(s)) return;
     sleepers_.fetch_add(1, std::memory_order_seq_cst);
-    while (!done(s = state_.load(std::memory_order_seq_cst))) platform::waitOnWord(state_, s);
+    while (!done(s = state_.load(std::memory_order_seq_cst))) platform::waitWord(state_, s);
     sleepers_.fetch_sub(1, std::memory_order_relaxed);
   }
 

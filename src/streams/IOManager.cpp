@@ -76,7 +76,7 @@ struct ThreadWaiter {
   static void wake(void* arg) noexcept {
     auto* w = static_cast<RequestWaiter*>(arg);
     w->word.fetch_or(RequestWaiter::kInterrupted, std::memory_order_acq_rel);
-    platform::wakeWord(w->word, true);
+    platform::wakeAllWord(w->word);
   }
   ThreadWaiter() : onInterrupt(&ThreadWaiter::wake, &waiter) { pool().completions.enrol(waiter); }
   ~ThreadWaiter() { pool().completions.withdraw(waiter); }
@@ -260,7 +260,7 @@ platform::IoResult awaitOutcome(RequestWaiter& w, std::uint32_t id, std::uint32_
       std::uint32_t v = w.word.fetch_or(RequestWaiter::kSleeping, std::memory_order_acq_rel) |
                         RequestWaiter::kSleeping;
       while (!done(v)) {
-        platform::waitOnWord(w.word, v);
+        platform::waitWord(w.word, v);
         v = w.word.load(std::memory_order_acquire);
       }
       w.word.fetch_and(~RequestWaiter::kSleeping, std::memory_order_relaxed);

@@ -1,6 +1,6 @@
 // A counting semaphore whose fast paths stay in user space: release calls the
 // kernel only when a thread sleeps on it, and acquire spins (SpinWait.h)
-// before it sleeps on the count word (platform::waitOnWord, a futex on
+// before it sleeps on the count word (platform::waitWord, a futex on
 // Linux). std::counting_semaphore of the standard library in use wakes the
 // kernel on every release from zero and yields the processor inside
 // try_acquire, which costs more than the device write that the pool hands
@@ -49,13 +49,18 @@ class Semaphore {
     // adds to the count before it reads the sleepers (both sequentially
     // consistent), so one of the two sides always sees the other.
     sleepers_.fetch_add(1, std::memory_order_seq_cst);
-    while (!tryAcquire()) platform::waitOnWord(count_, 0);
+    while (!tryAcquire()) platform::waitWord(count_, 0);
     sleepers_.fetch_sub(1, std::memory_order_relaxed);
   }
 
   void release(std::uint32_t n = 1) noexcept {
     count_.fetch_add(n, std::memory_order_seq_cst);
-    if (sleepers_.load(std::memory_order_seq_cst) > 0) platform::wakeWord(count_, n > 1);
+    if (sleepers_.load(std::memory_order_seq_cst) == 0) return;
+    if (n == 1) {
+      platform::wakeOneWord(count_);
+    } else {
+      platform::wakeAllWord(count_);
+    }
   }
 
  private:

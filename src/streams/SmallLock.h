@@ -1,7 +1,7 @@
 // A lock of one 32-bit word for the pool's short critical sections (a few
 // counters, a queue slot, a table entry): taking a free lock is one
 // compare-and-swap, a taken one is spun on briefly (SpinWait.h) and then
-// slept on (platform::waitOnWord, a futex on Linux). Its state: 0 free, 1 taken, 2 taken with
+// slept on (a futex on Linux). Its state: 0 free, 1 taken, 2 taken with
 // sleepers (the classic three-state futex lock), so unlocking calls the
 // kernel only when someone sleeps. Small enough to share a cache line with
 // the data it guards, which both sides of a hand-over touch anyway.
@@ -26,11 +26,11 @@ class SmallLock {
                  state_.compare_exchange_strong(free, 1, std::memory_order_acquire);
         }))
       return;
-    while (state_.exchange(2, std::memory_order_acquire) != 0) platform::waitOnWord(state_, 2);
+    while (state_.exchange(2, std::memory_order_acquire) != 0) platform::waitWord(state_, 2);
   }
 
   void unlock() noexcept {
-    if (state_.exchange(0, std::memory_order_release) == 2) platform::wakeWord(state_, false);
+    if (state_.exchange(0, std::memory_order_release) == 2) platform::wakeOneWord(state_);
   }
 
  private:

@@ -69,6 +69,7 @@ TEST(Dialogue, DeeplyNestedParentheses) {
 // space: as the UTF-8 pair C2 A0 and as the Latin-1 byte A0 it lets the
 // reply through; a lone A0 is no UTF-8 and ends the dialogue.
 TEST(CodePage, Utf8Locale) {
+  if (underWine()) GTEST_SKIP() << "under wine the ANSI code page decides";
   const DialogueCase cases[] = {
       {"undecodable line after a good one", "212\n\xff\n", answer("100.0") + BYE},
       {"no-break space as UTF-8", "\xc2\xa0" "212\n", answer("100.0") + BYE},
@@ -83,6 +84,7 @@ TEST(CodePage, Utf8Locale) {
 }
 
 TEST(CodePage, Latin1Locale) {
+  if (underWine()) GTEST_SKIP() << "under wine the ANSI code page decides";
   // No Latin-1 locale may be installed: make one in a temporary directory.
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("tempconv-locale-" + std::to_string(::getpid()));
@@ -100,6 +102,39 @@ TEST(CodePage, Latin1Locale) {
   EXPECT_EQ(r.out, answer("100.0") + BYE);
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
+}
+
+// The Windows build under wine: no console, so GetConsoleCP gives 0 and the
+// ANSI code page that wine takes from the language of LC_ALL decides. Each row
+// holds bytes that decode in one code page and not in another: 0x81 is no
+// character in 1252 but leads the ideographic space 81 40 in 932, 0x98 is none
+// in 1251, 0xAA none in 1253; 0xA0 is the no-break space in all three
+// single-byte pages. White space lets the reply through.
+TEST(CodePage, WindowsAnsiCodePages) {
+  if (!underWine()) GTEST_SKIP() << "for the Windows build";
+  struct WineCase {
+    const char* name;
+    const char* locale;
+    std::string input;
+    std::string output;
+  };
+  const WineCase cases[] = {
+      {"1252: no-break space", "en_US.UTF-8", "\xa0" "212\n", answer("100.0") + BYE},
+      {"1252: 0x81 has no character", "en_US.UTF-8", "212\n\x81\n", answer("100.0") + BYE},
+      {"932: ideographic space", "ja_JP.UTF-8", "\x81\x40" "212\n", answer("100.0") + BYE},
+      {"932: lead byte at the end of input", "ja_JP.UTF-8", "212\n\x81", answer("100.0") + BYE},
+      {"932: invalid trail byte", "ja_JP.UTF-8", "\x81\x20" "212\n", BYE},
+      {"1251: no-break space", "ru_RU.UTF-8", "\xa0" "212\n", answer("100.0") + BYE},
+      {"1251: 0x98 has no character", "ru_RU.UTF-8", "\x98" "212\n", BYE},
+      {"1253: no-break space", "el_GR.UTF-8", "\xa0" "212\n", answer("100.0") + BYE},
+      {"1253: 0xAA has no character", "el_GR.UTF-8", "\xaa" "212\n", BYE},
+  };
+  for (const WineCase& c : cases) {
+    const RunResult r = runExe({.input = c.input, .env = {std::string("LC_ALL=") + c.locale}});
+    EXPECT_EQ(r.out, c.output) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_TRUE(r.exited && r.status == 0) << c.name << ": " << describe(r);
+  }
 }
 
 }  // namespace

@@ -20,13 +20,14 @@ struct EndCase {
 };
 
 TEST(ProcessEnd, FailingStreams) {
+  const std::string name = defaultProgramName();
   const EndCase cases[] = {
       {"stdout a pipe whose reader has gone: silent", {.input = "212\n", .out = Stdout::ClosedPipe},
        "", "", 0},
       {"stdout full", {.input = "212\n", .out = Stdout::DevFull}, "",
-       "tempconv: <stdout>: hPutChar: resource exhausted (No space left on device)\r\n", 1},
+       name + ": <stdout>: hPutChar: resource exhausted (No space left on device)\r\n", 1},
       {"stdout closed", {.input = "212\n", .out = Stdout::Closed}, "",
-       "tempconv: <stdout>: hPutChar: invalid argument (Bad file descriptor)\r\n", 1},
+       name + ": <stdout>: hPutChar: invalid argument (Bad file descriptor)\r\n", 1},
       {"stdin closed: a failed read ends the dialogue", {.in = Stdin::Closed}, P + "bye!\r\n", "",
        0},
   };
@@ -39,6 +40,7 @@ TEST(ProcessEnd, FailingStreams) {
 }
 
 TEST(ProcessEnd, ReportNamesTheProgramAsStarted) {
+  if (underWine()) GTEST_SKIP() << "wine starts the program under the path of tempconv.exe";
   const EndCase cases[] = {
       {"directory part removed", {.out = Stdout::DevFull, .args = {"/opt/bin/f2c"}}, "",
        "f2c: <stdout>: hPutChar: resource exhausted (No space left on device)\r\n", 1},
@@ -52,7 +54,17 @@ TEST(ProcessEnd, ReportNamesTheProgramAsStarted) {
   }
 }
 
+// Under wine the first argument of the command line is the path of
+// tempconv.exe as wine was given it; the report shows it without the folder.
+TEST(ProcessEnd, ReportNamesTheProgramFromItsCommandLine) {
+  if (!underWine()) GTEST_SKIP() << "for the Windows build";
+  const RunResult r = runExe({.out = Stdout::DevFull, .args = {"ignored-by-wine"}});
+  EXPECT_EQ(r.err, "tempconv.exe: <stdout>: hPutChar: resource exhausted (No space left on device)\r\n");
+  EXPECT_TRUE(r.exited && r.status == 1) << describe(r);
+}
+
 TEST(ProcessEnd, OutOfMemory) {
+  if (underWine()) GTEST_SKIP() << "wine cannot start under a small address-space limit";
 #ifdef TEMPCONV_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #endif
@@ -62,7 +74,7 @@ TEST(ProcessEnd, OutOfMemory) {
                               .addressSpaceLimit = rlim_t{256} << 20,
                               .timeoutSeconds = 30});
   EXPECT_EQ(r.out, P);
-  EXPECT_EQ(r.err, "tempconv: Out of memory\r\n\r\n");
+  EXPECT_EQ(r.err, defaultProgramName() + ": Out of memory\r\n\r\n");
   EXPECT_TRUE(r.exited && r.status == 251) << describe(r);
 }
 

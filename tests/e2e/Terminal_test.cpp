@@ -13,6 +13,8 @@
 #include <chrono>
 #include <string>
 
+#include "e2e/support/Run.h"
+
 namespace tc::e2e {
 namespace {
 
@@ -85,6 +87,7 @@ class TerminalRun {
 };
 
 TEST(Terminal, PromptBeforeTheReadAndLineModeKept) {
+  if (underWine()) GTEST_SKIP() << "wine gives a program on a pseudo-terminal no console";
   TerminalRun t;
   ASSERT_TRUE(t.started());
   // Nothing has been typed: the prompt must already be on the screen.
@@ -104,6 +107,7 @@ TEST(Terminal, PromptBeforeTheReadAndLineModeKept) {
 }
 
 TEST(Terminal, InterruptAtThePrompt) {
+  if (underWine()) GTEST_SKIP() << "wine gives a program on a pseudo-terminal no console";
   struct Key {
     const char* name;
     std::string key;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/Platform.h"
 
@@ -41,5 +42,7 @@ void writeText(int fd, const char* bytes, std::size_t len) noexcept {
 }
 
 void exitImmediately(int status) noexcept { ::_exit(status); }
+
+void exitProcess(int status) noexcept { std::exit(status); }
 
 }  // namespace tc::platform

@@ -48,6 +48,11 @@ std::size_t mainStackLimit() noexcept {
   return static_cast<std::size_t>(rl.rlim_cur);
 }
 
+const char* stackLimitAdvice() noexcept {
+  return "Use `ulimit -s <kilobytes>' in the shell that starts the program to raise the stack "
+         "limit.";
+}
+
 bool catchStackOverflow(const char* report, std::size_t len) noexcept {
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;

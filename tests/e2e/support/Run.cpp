@@ -11,10 +11,16 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace tc::e2e {
 namespace {
+
+std::string wineLoader() {
+  const char* loader = std::getenv("TEMPCONV_E2E_WINE");
+  return loader != nullptr && *loader != '\0' ? loader : "/usr/lib/wine/wine64";
+}
 
 [[noreturn]] void childExec(const RunOptions& o, int inFd, int outFd, int errFd) {
   if (o.in == Stdin::Closed) {
@@ -40,14 +46,25 @@ namespace {
     ::setrlimit(RLIMIT_AS, &rl);
   }
   std::vector<std::string> args = o.args.empty() ? std::vector<std::string>{"tempconv"} : o.args;
+  std::vector<std::string> env = o.env;
+  std::string program = TEMPCONV_EXE;
+  if (underWine()) {
+    // wine <tempconv.exe> <args after the first>, with the wine prefix and
+    // settings of the test's own environment.
+    program = wineLoader();
+    args[0] = std::getenv("TEMPCONV_E2E_WINE_EXE");
+    args.insert(args.begin(), program);
+    for (const char* name : {"WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "HOME"}) {
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    }
+  }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env = o.env;
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  ::execve(TEMPCONV_EXE, argv.data(), envp.data());
+  ::execve(program.c_str(), argv.data(), envp.data());
   ::_exit(127);
 }
 
@@ -124,6 +141,13 @@ RunResult runExe(const RunOptions& o) {
   r.status = r.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
   return r;
 }
+
+bool underWine() {
+  const char* exe = std::getenv("TEMPCONV_E2E_WINE_EXE");
+  return exe != nullptr && *exe != '\0';
+}
+
+std::string defaultProgramName() { return underWine() ? "tempconv.exe" : "tempconv"; }
 
 std::string describe(const RunResult& r) {
   std::string s = r.timedOut ? "timed out; " : "";

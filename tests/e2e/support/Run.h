@@ -34,6 +34,16 @@ struct RunResult {
 
 RunResult runExe(const RunOptions& options);
 
+// True when the runs drive the Windows build under wine: the environment
+// variable TEMPCONV_E2E_WINE_EXE names tempconv.exe, and TEMPCONV_E2E_WINE the
+// wine loader (default /usr/lib/wine/wine64). The first argument of such a
+// run's command line is the path of tempconv.exe, whatever args[0] says.
+bool underWine();
+
+// The program name that the reports of a run with default arguments begin
+// with: "tempconv", or "tempconv.exe" under wine.
+std::string defaultProgramName();
+
 // Builds a message such as "status 1, stderr: ..." for failing assertions.
 std::string describe(const RunResult& r);
 
