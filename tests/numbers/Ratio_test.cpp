@@ -44,7 +44,7 @@ TEST(DecimalRatio, LowestTerms) {
 }
 
 TEST(DecimalRatio, SweepAgainstGcd) {
-  std::mt19937_64 rng(2107);
+  std::mt19937_64 rng(0x5EED0001);
   for (int i = 0; i < 3000; ++i) {
     const unsigned long a = rng() % 70;
     const unsigned long b = rng() % 70;

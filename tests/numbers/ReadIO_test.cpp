@@ -98,7 +98,7 @@ TEST(ReadIO, Values) {
 }
 
 TEST(ReadIO, LongDigitRunsMatchStrtod) {
-  std::mt19937_64 rng(2109);
+  std::mt19937_64 rng(0x5EED0003);
   auto digits = [&](std::size_t k) {
     std::string s(k, '0');
     for (char& c : s) c = static_cast<char>('0' + rng() % 10);
@@ -161,7 +161,7 @@ TEST(ReadIO, RandomCrossCheckWithStrtod) {
 #else
   constexpr int count = 30000;
 #endif
-  std::mt19937_64 rng(2110);
+  std::mt19937_64 rng(0x5EED0004);
   auto digitRun = [&](std::size_t k) {
     std::string s(k, '0');
     for (char& c : s) c = static_cast<char>('0' + rng() % 10);

@@ -140,9 +140,9 @@ TEST(RoundRatio, RandomSweepIsNearest) {
 #else
   constexpr int count = 30000;
 #endif
-  std::mt19937_64 rng(2108);
+  std::mt19937_64 rng(0x5EED0005);
   gmp_randclass gmp(gmp_randinit_default);
-  gmp.seed(2108);
+  gmp.seed(0x5EED0005);
   for (int i = 0; i < count; ++i) {
     mpz_class n;
     mpz_class d;

@@ -19,7 +19,7 @@ std::string text(const std::vector<std::uint8_t>& digits) {
 }
 
 TEST(ValInteger, MatchesGmpReading) {
-  std::mt19937_64 rng(2106);
+  std::mt19937_64 rng(0x5EED0002);
   const std::size_t counts[] = {0,   1,   2,   39,  40,   41,   42,   80,    81,
                                 161, 640, 641, 999, 1280, 1281, 4097, 9999, 65537, 200001};
   for (unsigned base : {8u, 10u, 16u}) {
