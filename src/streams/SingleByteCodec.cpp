@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "streams/CodingStep.h"
 #include "streams/Recovery.h"
 
 namespace tc::streams {
@@ -26,43 +27,39 @@ int singleByteOf(const SingleByteCP& cp, char32_t c) noexcept {
   return b == 0 && c != 0 ? -1 : b;
 }
 
-CodingProgress singleByteDecode(const SingleByteCP& cp, ByteBuffer& input, CharBuffer& output) {
-  const std::uint8_t* p = input.data() + input.bufL;
-  char32_t* o = output.data() + output.bufR;
+namespace {
+
+// One byte per code point in either direction: maps min(input, room)
+// elements until `map` refuses one (gives -1).
+template <typename From, typename To, typename Map>
+CodingProgress mapOneToOne(Buffer<From>& input, Buffer<To>& output, Map map) {
+  const From* p = input.data() + input.bufL;
+  To* o = output.data() + output.bufR;
   const std::size_t len = std::min(input.count(), output.room());
   std::size_t k = 0;
   for (; k < len; ++k) {
-    const std::uint8_t b = p[k];
-    const char32_t c = cp.decoderArray[b];
-    if (c == 0 && b != 0) break;
-    o[k] = c;
+    const long v = map(p[k]);
+    if (v < 0) break;
+    o[k] = static_cast<To>(v);
   }
-  input.bufL += k;
-  output.bufR += k;
-  CodingProgress why = k < len               ? CodingProgress::InvalidSequence
-                       : output.isFull()     ? CodingProgress::OutputUnderflow
-                                             : CodingProgress::InputUnderflow;
-  input.resetIfEmpty();
-  return why;
+  // Stopped early: refused. Else the shorter of the two ran out.
+  const CodingProgress why = k < len               ? CodingProgress::InvalidSequence
+                             : k == output.room() ? CodingProgress::OutputUnderflow
+                                                  : CodingProgress::InputUnderflow;
+  return endStep(input, input.bufL + k, output, output.bufR + k, why);
+}
+
+}  // namespace
+
+CodingProgress singleByteDecode(const SingleByteCP& cp, ByteBuffer& input, CharBuffer& output) {
+  return mapOneToOne(input, output, [&cp](std::uint8_t b) -> long {
+    const char32_t c = cp.decoderArray[b];
+    return c == 0 && b != 0 ? -1 : static_cast<long>(c);
+  });
 }
 
 CodingProgress singleByteEncode(const SingleByteCP& cp, CharBuffer& input, ByteBuffer& output) {
-  const char32_t* p = input.data() + input.bufL;
-  std::uint8_t* o = output.data() + output.bufR;
-  const std::size_t len = std::min(input.count(), output.room());
-  std::size_t k = 0;
-  for (; k < len; ++k) {
-    const int b = singleByteOf(cp, p[k]);
-    if (b < 0) break;
-    o[k] = static_cast<std::uint8_t>(b);
-  }
-  input.bufL += k;
-  output.bufR += k;
-  CodingProgress why = k < len               ? CodingProgress::InvalidSequence
-                       : output.isFull()     ? CodingProgress::OutputUnderflow
-                                             : CodingProgress::InputUnderflow;
-  input.resetIfEmpty();
-  return why;
+  return mapOneToOne(input, output, [&cp](char32_t c) -> long { return singleByteOf(cp, c); });
 }
 
 namespace {

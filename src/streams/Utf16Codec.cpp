@@ -4,6 +4,7 @@
 // pair is written whole or not at all.
 #include "streams/Utf16Codec.h"
 
+#include "streams/CodingStep.h"
 #include "streams/Recovery.h"
 
 namespace tc::streams {
@@ -33,10 +34,7 @@ CodingProgress utf16Decode(ByteBuffer& input, CharBuffer& output) {
     o[j++] = combineSurrogates(u, u2);
     i += 4;
   }
-  input.bufL = i;
-  output.bufR = j;
-  input.resetIfEmpty();
-  return why;
+  return endStep(input, i, output, j, why);
 }
 
 template <ByteOrder Order>
@@ -64,10 +62,7 @@ CodingProgress utf16Encode(CharBuffer& input, ByteBuffer& output) {
     }
     ++i;
   }
-  input.bufL = i;
-  output.bufR = j;
-  input.resetIfEmpty();
-  return why;
+  return endStep(input, i, output, j, why);
 }
 
 template CodingProgress utf16Decode<ByteOrder::LittleEndian>(ByteBuffer&, CharBuffer&);

@@ -2,6 +2,7 @@
 // Unicode scalar value is one code point.
 #include "streams/Utf32Codec.h"
 
+#include "streams/CodingStep.h"
 #include "streams/Recovery.h"
 #include "streams/Utf16Codec.h"
 
@@ -22,10 +23,7 @@ CodingProgress utf32Decode(ByteBuffer& input, CharBuffer& output) {
     o[j++] = c;
     i += 4;
   }
-  input.bufL = i;
-  output.bufR = j;
-  input.resetIfEmpty();
-  return why;
+  return endStep(input, i, output, j, why);
 }
 
 template <ByteOrder Order>
@@ -46,10 +44,7 @@ CodingProgress utf32Encode(CharBuffer& input, ByteBuffer& output) {
     j += 4;
     ++i;
   }
-  input.bufL = i;
-  output.bufR = j;
-  input.resetIfEmpty();
-  return why;
+  return endStep(input, i, output, j, why);
 }
 
 TextEncodingRef mkUTF32le(CodingFailureMode mode) {

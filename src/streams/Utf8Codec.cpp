@@ -5,6 +5,7 @@
 // out overlong forms, surrogates and values above U+10FFFF.
 #include "streams/Utf8Codec.h"
 
+#include "streams/CodingStep.h"
 #include "streams/Recovery.h"
 #include "streams/Utf16Codec.h"
 
@@ -78,10 +79,7 @@ CodingProgress utf8Decode(ByteBuffer& input, CharBuffer& output) {
              (char32_t(b2 & 0x3F) << 6) | (b3 & 0x3F);
     i += 4;
   }
-  input.bufL = i;
-  output.bufR = j;
-  input.resetIfEmpty();
-  return why;
+  return endStep(input, i, output, j, why);
 }
 
 CodingProgress utf8Encode(CharBuffer& input, ByteBuffer& output) {
@@ -122,10 +120,7 @@ CodingProgress utf8Encode(CharBuffer& input, ByteBuffer& output) {
     j += need;
     ++i;
   }
-  input.bufL = i;
-  output.bufR = j;
-  input.resetIfEmpty();
-  return why;
+  return endStep(input, i, output, j, why);
 }
 
 TextEncodingRef mkUTF8(CodingFailureMode mode) {
