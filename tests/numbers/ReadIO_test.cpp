@@ -21,18 +21,13 @@ namespace {
 using testing::exactDecimal;
 using testing::hex;
 using testing::hexOf;
+using testing::two;
 using testing::u32;
 
 std::string readBits(const std::string& reply) { return hexOf(readIO(u32(reply))); }
 
 // glibc's strtod on a reply that is also a C decimal literal.
 std::string strtodBits(const std::string& reply) { return hexOf(std::strtod(reply.c_str(), nullptr)); }
-
-mpz_class two(unsigned long e) {
-  mpz_class p = 1;
-  mpz_mul_2exp(p.get_mpz_t(), p.get_mpz_t(), e);
-  return p;
-}
 
 struct Case {
   const char* name;

@@ -18,12 +18,7 @@ namespace {
 
 using testing::hex;
 using testing::hexOf;
-
-mpz_class two(unsigned long e) {
-  mpz_class p = 1;
-  mpz_mul_2exp(p.get_mpz_t(), p.get_mpz_t(), e);
-  return p;
-}
+using testing::two;
 
 struct Case {
   const char* name;

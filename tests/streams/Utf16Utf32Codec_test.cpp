@@ -11,9 +11,9 @@ namespace {
 
 using testing::Bytes;
 using testing::cps;
-constexpr auto IU = CodingProgress::InputUnderflow;
-constexpr auto OU = CodingProgress::OutputUnderflow;
-constexpr auto IS = CodingProgress::InvalidSequence;
+using testing::IS;
+using testing::IU;
+using testing::OU;
 using Maker = TextEncodingRef (*)(CodingFailureMode);
 
 struct DecodeCase {

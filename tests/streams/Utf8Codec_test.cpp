@@ -12,9 +12,9 @@ using testing::Bytes;
 using testing::cps;
 using testing::decodeStep;
 using testing::encodeStep;
-constexpr auto IU = CodingProgress::InputUnderflow;
-constexpr auto OU = CodingProgress::OutputUnderflow;
-constexpr auto IS = CodingProgress::InvalidSequence;
+using testing::IS;
+using testing::IU;
+using testing::OU;
 
 struct DecodeCase {
   const char* name;

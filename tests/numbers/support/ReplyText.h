@@ -1,5 +1,6 @@
 // Test helpers for number replies: ASCII text as code points, binary64 bits
-// in hexadecimal, and exact decimal expansions of binary64 values.
+// in hexadecimal, powers of two, and exact decimal expansions of binary64
+// values.
 #pragma once
 
 #include <bit>
@@ -21,6 +22,13 @@ inline std::string hex(std::uint64_t bits) {
 }
 
 inline std::string hexOf(double x) { return hex(std::bit_cast<std::uint64_t>(x)); }
+
+// 2^e as an unbounded integer.
+inline mpz_class two(unsigned long e) {
+  mpz_class p = 1;
+  mpz_mul_2exp(p.get_mpz_t(), p.get_mpz_t(), e);
+  return p;
+}
 
 // The exact decimal text of M * 2^E for M >= 0: an integer when E >= 0, else
 // "0." or "I." followed by exactly -E fraction digits (M * 5^-E / 10^-E).

@@ -15,6 +15,11 @@ namespace tc::streams::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Short names for the stop reasons in tables of steps.
+constexpr auto IU = CodingProgress::InputUnderflow;
+constexpr auto OU = CodingProgress::OutputUnderflow;
+constexpr auto IS = CodingProgress::InvalidSequence;
+
 // Code points by number, also those no string literal may hold (surrogates).
 inline std::u32string cps(std::initializer_list<std::uint32_t> values) {
   std::u32string s;
