@@ -13,10 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Platform.h"
-#include "streams/Buffering.h"
-#include "streams/IOManager.h"
-#include "streams/MkHandle.h"
-#include "streams/TextOutput.h"
+#include "streams/handle/Buffering.h"
+#include "streams/pool/IOManager.h"
+#include "streams/handle/MkHandle.h"
+#include "streams/text/TextOutput.h"
 
 namespace {
 

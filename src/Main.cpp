@@ -9,12 +9,12 @@
 #include "TemperatureConversion.h"
 #include "numbers/ReadIO.h"
 #include "numbers/Show.h"
-#include "process/IOException.h"
-#include "process/Interrupt.h"
-#include "streams/Buffering.h"
-#include "streams/LineInput.h"
-#include "streams/StdHandles.h"
-#include "streams/TextOutput.h"
+#include "process/failure/IOException.h"
+#include "process/failure/Interrupt.h"
+#include "streams/handle/Buffering.h"
+#include "streams/text/LineInput.h"
+#include "streams/handle/StdHandles.h"
+#include "streams/text/TextOutput.h"
 
 namespace Main {
 

@@ -4,7 +4,7 @@
 
 #include "numbers/ReplyGrammar.h"
 #include "numbers/ReplyValue.h"
-#include "process/IOException.h"
+#include "process/failure/IOException.h"
 
 namespace tc::numbers {
 

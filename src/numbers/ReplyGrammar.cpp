@@ -10,7 +10,7 @@
 
 #include "numbers/CharClasses.h"
 #include "numbers/ValInteger.h"
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {

@@ -12,7 +12,7 @@
 #include "numbers/Binary64.h"
 #include "numbers/RoundRatio.h"
 #include "numbers/ValInteger.h"
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "numbers/Mpz64.h"
 #include "numbers/Binary64.h"
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {

@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <thread>
 
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 #include "process/Report.h"
 #include "process/TopHandler.h"
 

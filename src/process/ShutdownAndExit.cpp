@@ -6,7 +6,7 @@
 #include "platform/Platform.h"
 #include "process/ConsoleEvents.h"
 #include "process/TopHandler.h"
-#include "streams/IOManager.h"
+#include "streams/pool/IOManager.h"
 
 namespace tc::process {
 

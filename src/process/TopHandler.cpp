@@ -5,15 +5,15 @@
 
 #include <cerrno>
 
-#include "process/AsyncException.h"
-#include "process/IOException.h"
-#include "process/Interrupt.h"
+#include "process/failure/AsyncException.h"
+#include "process/failure/IOException.h"
+#include "process/failure/Interrupt.h"
 #include "process/Report.h"
 #include "process/ShutdownAndExit.h"
 #include "process/StackOverflowReport.h"
-#include "streams/ForeignText.h"
-#include "streams/StdHandles.h"
-#include "streams/TextOutput.h"
+#include "streams/codec/ForeignText.h"
+#include "streams/handle/StdHandles.h"
+#include "streams/text/TextOutput.h"
 
 namespace tc::process {
 namespace {

@@ -11,9 +11,9 @@
 #include "numbers/Binary64.h"
 #include "numbers/ReadIO.h"
 #include "numbers/support/ReplyText.h"
-#include "process/AsyncException.h"
-#include "process/IOException.h"
-#include "process/Interrupt.h"
+#include "process/failure/AsyncException.h"
+#include "process/failure/IOException.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {

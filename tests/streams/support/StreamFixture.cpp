@@ -1,9 +1,9 @@
 // The stream tests' fixture.
 #include "StreamFixture.h"
 
-#include "streams/Buffering.h"
-#include "streams/HandleFrame.h"
-#include "streams/MkHandle.h"
+#include "streams/handle/Buffering.h"
+#include "streams/handle/HandleFrame.h"
+#include "streams/handle/MkHandle.h"
 
 namespace tc::streams::testing {
 
