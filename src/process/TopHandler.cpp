@@ -46,7 +46,9 @@ std::u32string failureText(const std::exception_ptr& failure) {
   }
 }
 
-// Steps 2 to 4 for one failure; ends the process.
+// After the flush: ends the process by the failure's class (a stack overflow
+// reports and ends with 2, an interrupt with 252, a broken stdout pipe
+// silently with 0; anything else is reported and ends with 1).
 [[noreturn]] void classifyAndEnd(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);

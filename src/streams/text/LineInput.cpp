@@ -68,12 +68,12 @@ CharBuffer readTextDevice(const HandleState& st, CharBuffer c) {
     bb.bufL = bb.bufR = 0;
     if (fillReadBuffer(st.haDevice, bb) == 0) process::ioError(process::ioe_EOF());
   }
-  // 2. to 4. Decode.
+  // 2. Decode.
   const std::size_t had = c.bufR;
   decodeInto(st, bb, c);
-  // 5. A character gained.
+  // 3. A character gained.
   if (c.bufR > had) return c;
-  // 6. Only the beginning of a sequence is left: read on behind it.
+  // 4. Only the beginning of a sequence is left: read on behind it.
   for (;;) {
     bb = *st.haByteBuffer;
     slideContents(bb);
