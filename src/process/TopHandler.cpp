@@ -10,21 +10,13 @@
 #include "process/failure/Interrupt.h"
 #include "process/Report.h"
 #include "process/ShutdownAndExit.h"
+#include "process/StdFlush.h"
 #include "process/StackOverflowReport.h"
 #include "streams/codec/ForeignText.h"
 #include "streams/handle/StdHandles.h"
-#include "streams/text/TextOutput.h"
 
 namespace tc::process {
 namespace {
-
-void flushIgnoringFailures(const streams::HandleRef& (*handle)()) noexcept {
-  try {
-    streams::hFlush(handle());
-  } catch (...) {
-    // Ignored, UserInterrupt included: the handler goes on with its failure.
-  }
-}
 
 // A write to stdout whose reader has gone: the one escaped failure that ends
 // the process silently with status 0.
@@ -67,13 +59,8 @@ std::u32string failureText(const std::exception_ptr& failure) {
 
 }  // namespace
 
-void flushStdHandles() noexcept {
-  flushIgnoringFailures(streams::stdoutHandle);
-  flushIgnoringFailures(streams::stderrHandle);
-}
-
 void reportError(const std::exception_ptr& failure) noexcept {
-  flushIgnoringFailures(streams::stdoutHandle);
+  flushStdout();
   try {
     writeReport(failureText(failure));
   } catch (...) {
