@@ -146,9 +146,7 @@ FloatDigits floatToDigitsExact(double x) {
   return result;
 }
 
-FloatDigits floatToDigits(int base, double x) {
-  assert(base == 10);
-  (void)base;
+FloatDigits floatToDigits(double x) {
   if (const auto fast = floatToDigitsFast(x)) return *fast;
   return floatToDigitsExact(x);
 }

@@ -32,7 +32,7 @@ std::u32string formatRealFloatAlt(FFFormat format, double x) {
 
   // 4. Digits and exponent; the characters are written to a local buffer
   //    and the text is allocated once at the end.
-  const FloatDigits fd = floatToDigits(10, x);
+  const FloatDigits fd = floatToDigits(x);
   const int n = fd.count;
   const std::int64_t e = fd.exponent;
   std::array<char32_t, longestLayout> buffer;
@@ -53,7 +53,7 @@ std::u32string formatRealFloatAlt(FFFormat format, double x) {
     }
     *out++ = U'e';
     // 6. Exponent text of e - 1.
-    for (char32_t c : showSignedInt(0, e - 1)) *out++ = c;
+    for (char32_t c : showSignedInt(e - 1)) *out++ = c;
   } else if (e <= 0) {
     *out++ = U'0';
     *out++ = U'.';

@@ -3,14 +3,11 @@
 #include "numbers/ShowSignedFloat.h"
 
 #include <bit>
-#include <cassert>
 #include <cstdint>
 
 namespace tc::numbers {
 
-std::u32string showSignedFloat(MagnitudeFormatter showMagnitude, int precedence, double x) {
-  assert(precedence == 0);
-  (void)precedence;
+std::u32string showSignedFloat(MagnitudeFormatter showMagnitude, double x) {
   constexpr std::uint64_t negativeZero = 0x8000000000000000;
   if (x < 0.0 || std::bit_cast<std::uint64_t>(x) == negativeZero) {
     std::u32string text = showMagnitude(-x);
