@@ -112,12 +112,10 @@ std::optional<double> convertFrac(const Lexeme& lexeme) {
     if (word->text == U"NaN") return notANumber();
     return std::nullopt;
   }
-  if (const auto* number = std::get_if<lexeme::Number>(&lexeme)) {
-    const std::optional<Ratio> r = numberToRangedRational(kMinExp, 1024, number->value);
-    if (!r) return positiveInfinity();
-    return rationalToDouble(r->numerator, r->denominator);
-  }
-  return std::nullopt;
+  const Number& number = std::get<lexeme::Number>(lexeme).value;
+  const std::optional<Ratio> r = numberToRangedRational(kMinExp, 1024, number);
+  if (!r) return positiveInfinity();
+  return rationalToDouble(r->numerator, r->denominator);
 }
 
 std::optional<double> readNumber(const AcceptedToken& token) {
