@@ -7,25 +7,26 @@
 #include <bit>
 #include <cassert>
 
-#include "numbers/Mpz64.h"
+#include "numbers/Binary64.h"
 #include "numbers/FloatToDigitsFast.h"
+#include "numbers/Mpz64.h"
 #include "numbers/PowerTables.h"
 
 namespace tc::numbers {
 namespace {
 
-constexpr std::int64_t minExp = -1074;  // -1021 minimum exponent less 53 bits of precision
-constexpr std::uint64_t fractionMask = (std::uint64_t{1} << 52) - 1;
+// The grid of every binary64 value: x = f * 2^e with e >= minExp.
+constexpr std::int64_t minExp = kMinExpIntegerSignificand;
 
 }  // namespace
 
 DecodedDouble decodeDoubleInteger(double x) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & fractionMask;
-  assert(biased != 0x7FF && (biased != 0 || fraction != 0));
+  const auto biased = static_cast<std::int64_t>((bits >> kFractionBits) & kBiasedExponentAllOnes);
+  const std::uint64_t fraction = bits & kFractionMask;
+  assert(biased != static_cast<std::int64_t>(kBiasedExponentAllOnes) && (biased != 0 || fraction != 0));
   if (biased != 0) {
-    return {mpzFromU64(fraction | (std::uint64_t{1} << 52)), biased - 1075};
+    return {mpzFromU64(fraction | kHiddenBit), biased - kExponentBias - kFractionBits};
   }
   // Subnormal: shift the mantissa up until bit 52 is set (at least once).
   std::uint64_t mantissa = fraction;
@@ -33,7 +34,7 @@ DecodedDouble decodeDoubleInteger(double x) {
   do {
     mantissa <<= 1;
     --e0;
-  } while ((mantissa >> 52) == 0);
+  } while ((mantissa >> kFractionBits) == 0);
   return {mpzFromU64(mantissa), e0};
 }
 
@@ -62,7 +63,7 @@ FloatDigits floatToDigitsExact(double x) {
 
   // 4. Starting values: x = r / s, half-gaps mUp / s and mDn / s. A power of
   //    two (f = 2^52) has its gap below halved, except at e = minExp.
-  const bool powerOfTwo = f == expt(2, 52);
+  const bool powerOfTwo = f == expt(2, kFractionBits);
   mpz_class r, s, mUp, mDn;
   if (e >= 0) {
     const mpz_class be = expt(2, e);
@@ -90,7 +91,7 @@ FloatDigits floatToDigitsExact(double x) {
   }
 
   // 5. Estimate: lx = floor(log2 x); 8651/28738 lies just below log10 2.
-  const std::int64_t lx = e0 + 52;
+  const std::int64_t lx = e0 + kFractionBits;
   const std::int64_t k0 = (lx * 8651) / 28738 + (lx >= 0 ? 1 : 0);
 
   // 6. Correction upwards to the unique k with 10^(k-1) < H <= 10^k.

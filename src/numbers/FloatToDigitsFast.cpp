@@ -9,14 +9,15 @@
 #include <bit>
 #include <cstdint>
 
+#include "numbers/Binary64.h"
+
 namespace tc::numbers {
 namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
-constexpr std::int64_t minExp = -1074;
-constexpr std::uint64_t fractionMask = (std::uint64_t{1} << 52) - 1;
-constexpr std::uint64_t hiddenBit = std::uint64_t{1} << 52;
+// The grid of every binary64 value: x = f * 2^e with e >= minExp.
+constexpr std::int64_t minExp = kMinExpIntegerSignificand;
 
 // Bounds on S for the digit loop: 11 * S must stay below 2^width.
 constexpr std::uint64_t limit64 = std::uint64_t{1} << 60;
@@ -149,15 +150,17 @@ std::optional<FloatDigits> floatToDigitsFast(double x) {
 
   // 2. Decomposition into f0 * 2^e0 with bit 52 of f0 set.
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & fractionMask;
+  const auto biased = static_cast<std::int64_t>((bits >> kFractionBits) & kBiasedExponentAllOnes);
+  const std::uint64_t fraction = bits & kFractionMask;
   std::uint64_t f0;
   std::int64_t e0;
   if (biased != 0) {
-    f0 = fraction | hiddenBit;
-    e0 = biased - 1075;
+    f0 = fraction | kHiddenBit;
+    e0 = biased - kExponentBias - kFractionBits;
   } else {
-    const int shift = std::countl_zero(fraction) - 11;
+    // Subnormal: the leading bit of the fraction, at bit 63 - countl_zero,
+    // moves up to bit 52.
+    const int shift = std::countl_zero(fraction) - (63 - kFractionBits);
     f0 = fraction << shift;
     e0 = minExp - shift;
   }
@@ -171,7 +174,7 @@ std::optional<FloatDigits> floatToDigitsFast(double x) {
   }
 
   // 4. Starting values; decline unless r and s stay below 2^124.
-  const bool powerOfTwo = f == hiddenBit;
+  const bool powerOfTwo = f == kHiddenBit;
   u128 r, s, mUp, mDn;
   if (e >= 0) {
     if (e > 68) return std::nullopt;  // r <= 2^53 * 2^(e+2) < 2^124
@@ -203,7 +206,7 @@ std::optional<FloatDigits> floatToDigitsFast(double x) {
   }
 
   // 5. Estimate of k.
-  const std::int64_t lx = e0 + 52;
+  const std::int64_t lx = e0 + kFractionBits;
   const std::int64_t k0 = (lx * 8651) / 28738 + (lx >= 0 ? 1 : 0);
 
   // 6. Correction, at most two tests (k0 is k or k - 1 for binary64; decline

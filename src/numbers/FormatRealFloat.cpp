@@ -9,14 +9,12 @@
 #include <cassert>
 #include <cstdint>
 
+#include "numbers/Binary64.h"
 #include "numbers/FloatToDigits.h"
 #include "numbers/ShowSignedInt.h"
 
 namespace tc::numbers {
 namespace {
-
-constexpr std::uint64_t exponentMask = 0x7FF0000000000000;
-constexpr std::uint64_t fractionMask = 0x000FFFFFFFFFFFFF;
 
 // The longest layout: fixed notation of the smallest subnormal, "0.", 323
 // zeros and its digit; every exponent layout has at most 17 + 3 + 20.
@@ -27,8 +25,8 @@ constexpr std::size_t longestLayout = 2 + 323 + FloatDigits::maxDigits;
 std::u32string formatRealFloatAlt(FFFormat format, double x) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
   // 2.-3. Not-a-number (any sign bit, any payload), then +Infinity.
-  if ((bits & exponentMask) == exponentMask) return (bits & fractionMask) != 0 ? U"NaN" : U"Infinity";
-  assert(!(x < 0.0) && bits != 0x8000000000000000);
+  if ((bits & kExponentMask) == kExponentMask) return (bits & kFractionMask) != 0 ? U"NaN" : U"Infinity";
+  assert(!(x < 0.0) && bits != kSignBit);
 
   // 4. Digits and exponent; the characters are written to a local buffer
   //    and the text is allocated once at the end.

@@ -113,7 +113,8 @@ std::optional<double> convertFrac(const Lexeme& lexeme) {
     return std::nullopt;
   }
   const Number& number = std::get<lexeme::Number>(lexeme).value;
-  const std::optional<Ratio> r = numberToRangedRational(kMinExp, 1024, number);
+  const std::optional<Ratio> r =
+      numberToRangedRational(kMinExpFractionSignificand, kMaxExpFractionSignificand, number);
   if (!r) return positiveInfinity();
   return rationalToDouble(r->numerator, r->denominator);
 }

@@ -15,8 +15,9 @@
 namespace tc::numbers {
 namespace {
 
-constexpr std::int64_t me = kMinExp;
-constexpr std::int64_t md = kMantDigits;
+// The least exponent with a fraction significand, and the significand bits.
+constexpr std::int64_t me = kMinExpFractionSignificand;
+constexpr std::int64_t md = kSignificandBits;
 
 std::int64_t bitLengthMinusOne(const mpz_class& x) {
   return static_cast<std::int64_t>(mpz_sizeinbase(x.get_mpz_t(), 2)) - 1;
