@@ -1,7 +1,15 @@
-// The exact path: x = r / s with the half-gaps mUp / s and mDn / s to its
-// neighbours; k is estimated from log2 x, corrected upwards until
-// 10^(k-1) < H <= 10^k (H = (r + mUp) / s), then one digit is generated per
-// step until the truncated decimal or its successor lies strictly inside.
+// The exact path, in GMP integers, in nine steps:
+//   1. zero gives the digit 0 with exponent 0;
+//   2. decompose x = f0 * 2^e0 with bit 52 of f0 set;
+//   3. back to the binary64 grid: x = f * 2^e with e >= -1074;
+//   4. starting values: x = r / s with the half-gaps mUp / s and mDn / s to
+//      its neighbours; the rounding interval ends at H = (r + mUp) / s;
+//   5. estimate the decimal exponent k from log2 x;
+//   6. correct k upwards until 10^(k-1) < H <= 10^k;
+//   7. scale to R / S = x / 10^k < 1, with M+ and M- alike;
+//   8. generate one digit at a time until the truncated decimal or its
+//      successor lies strictly inside the interval;
+//   9. the digits with exponent k.
 #include "numbers/FloatToDigits.h"
 
 #include <bit>

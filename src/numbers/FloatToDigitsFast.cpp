@@ -1,8 +1,12 @@
-// The exact path's steps on fixed-width integers. Every quantity of digit
-// generation stays below 11 * S (R < S, R' + M+' < S + 10 * S), so the loop
-// is safe on 64 bits when S < 2^60 and on 128 bits when S < 2^124; the
-// starting values, the correction of k and the scaling decline on overflow.
-// On 64 bits the first 15 digits usually come from a single division.
+// The nine steps of the exact path (FloatToDigits.cpp) on fixed-width
+// integers: 1. zero; 2. decomposition x = f0 * 2^e0; 3. back to the grid
+// e >= -1074; 4. starting values r, s, mUp, mDn; 5. estimate of k;
+// 6. correction of k; 7. scaling to R / S < 1; 8. digit generation;
+// 9. exponent k. Every quantity of digit generation stays below 11 * S
+// (R < S, R' + M+' < S + 10 * S), so the loop is safe on 64 bits when
+// S < 2^60 and on 128 bits when S < 2^124; the starting values, the
+// correction of k and the scaling decline on overflow. On 64 bits the first
+// 15 digits usually come from a single division.
 #include "numbers/FloatToDigitsFast.h"
 
 #include <array>
@@ -71,27 +75,28 @@ struct DigitDivider64 {
   }
 };
 
-// Step 8 on integers of type U with its divider. Preconditions: 0 < R < S,
-// mDn <= mUp, R + mUp <= S, and 11 * S representable in U.
+// The digit generation of step 8 on integers of type U with its divider.
+// Preconditions: 0 < R < S, mDn <= mUp, R + mUp <= S, and 11 * S
+// representable in U.
 template <typename U, typename Divider>
 void generateDigits(U r, U s, U mUp, U mDn, FloatDigits& result) {
   const Divider divider{s};
   for (;;) {
-    // 1. q = 10R / S and R' = 10R mod S (R' is left in t).
+    // The digit q = 10R / S and R' = 10R mod S (R' is left in t).
     U t = r * 10;
     const U q = divider.divide(t);
-    // 2.-3. Scaled half-gaps and the two strict tests.
+    // The scaled half-gaps and the two strict tests against the interval ends.
     mUp *= 10;
     mDn *= 10;
     const bool low = t < mDn;
     const bool high = t + mUp > s;
     if (!low && !high) {
-      // 4. Neither end reached: keep the digit and continue.
+      // Neither end reached: keep the digit and continue.
       result.append(static_cast<std::uint8_t>(q));
       r = t;
       continue;
     }
-    // 5.-7. Stop: q, q + 1, or the nearer of the two (a tie to q + 1).
+    // Stop: q, q + 1, or the nearer of the two (a tie to q + 1).
     if (low && (!high || 2 * t < s)) {
       result.append(static_cast<std::uint8_t>(q));
     } else {

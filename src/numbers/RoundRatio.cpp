@@ -1,7 +1,14 @@
-// roundRatio with me = -1021 and md = 53. ln and ld are the bit lengths of n
-// and d minus one. A power-of-two d is handled with shifts and bit tests of n
-// alone; any other d by scaling n/d to 53 bits, one correction step and one
-// division with remainder. Every result is q * 2^e with q <= 2^53.
+// roundRatio with me = -1021 and md = 53; ln and ld are the bit lengths of n
+// and d minus one. Every result is q * 2^e with q <= 2^53, assembled exactly.
+//   1. d = 2^ld, with shifts and bit tests of n alone:
+//      1.1 a normal result keeps the top 53 bits of n;
+//      1.2 a subnormal result keeps the bits of n down to 2^-1074.
+//   2. Any other d:
+//      2.1 p0, the exponent of the leading bit, held at the subnormal bound;
+//      2.2 n/d scaled by a power of two to about 2^53;
+//      2.3 one correction step brings it below 2^53;
+//      2.4 one division with remainder, rounded by twice the remainder;
+//      2.5 the result q * 2^e.
 #include "numbers/RoundRatio.h"
 
 #include <algorithm>
@@ -109,16 +116,16 @@ double roundRatio(const mpz_class& n, const mpz_class& d) {
 double rationalToDouble(const mpz_class& n, const mpz_class& d) {
   assert(sgn(d) >= 0);
   const int sn = sgn(n);
-  // 1. A zero denominator.
+  // A zero denominator.
   if (sgn(d) == 0) {
     if (sn == 0) return notANumber();
     return sn < 0 ? negateDouble(positiveInfinity()) : positiveInfinity();
   }
-  // 2. Zero.
+  // Zero.
   if (sn == 0) return 0.0;
-  // 3. A negative ratio: round its magnitude, then flip the sign.
+  // A negative ratio: round its magnitude, then flip the sign.
   if (sn < 0) return negateDouble(roundRatio(-n, d));
-  // 4.
+  // A positive ratio.
   return roundRatio(n, d);
 }
 
