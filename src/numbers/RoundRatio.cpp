@@ -30,10 +30,18 @@ std::int64_t bitLengthMinusOne(const mpz_class& x) {
   return static_cast<std::int64_t>(mpz_sizeinbase(x.get_mpz_t(), 2)) - 1;
 }
 
+// What a rounding drops below the last kept bit of q: `half`, the half bit
+// (at least half a unit dropped), and `sticky`, any bit below it (more than
+// half a unit when the half bit is set).
+struct DroppedBits {
+  bool half;
+  bool sticky;
+};
+
 // Rounds q to even on an exact half: q + 1 when the half bit is set and either
 // a lower bit is set or q is odd.
-std::uint64_t roundHalfEven(std::uint64_t q, bool half, bool lowerBitSet) {
-  return half && (lowerBitSet || (q & 1) != 0) ? q + 1 : q;
+std::uint64_t roundHalfEven(std::uint64_t q, DroppedBits dropped) {
+  return dropped.half && (dropped.sticky || (q & 1) != 0) ? q + 1 : q;
 }
 
 // n shifted right by `shift` bits (shift >= 1), rounded by the dropped bits
@@ -45,7 +53,7 @@ std::uint64_t roundShifted(const mpz_class& n, std::int64_t shift) {
   mpz_tdiv_q_2exp(top.get_mpz_t(), np, static_cast<mp_bitcnt_t>(shift));
   const bool half = mpz_tstbit(np, static_cast<mp_bitcnt_t>(shift - 1)) != 0;
   const bool lower = static_cast<std::int64_t>(mpz_scan1(np, 0)) < shift - 1;
-  return roundHalfEven(mpzLowU64(top), half, lower);
+  return roundHalfEven(mpzLowU64(top), {.half = half, .sticky = lower});
 }
 
 }  // namespace
@@ -107,7 +115,7 @@ double roundRatio(const mpz_class& n, const mpz_class& d) {
   mpz_mul_2exp(R.get_mpz_t(), R.get_mpz_t(), 1);
   const int c = mpz_cmp(R.get_mpz_t(), dPP.get_mpz_t());
   const std::uint64_t q0 = mpzLowU64(Q);
-  const std::uint64_t q = roundHalfEven(q0, c >= 0, c > 0);
+  const std::uint64_t q = roundHalfEven(q0, {.half = c >= 0, .sticky = c > 0});
 
   //    2.5 The result q * 2^e.
   return scaledDouble(q, e);

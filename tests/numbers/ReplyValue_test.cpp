@@ -95,7 +95,7 @@ TEST(ConvertFrac, WordsAndLexemesWithoutValue) {
     }
   }
   // The minus flag does not give a value to a lexeme without one.
-  EXPECT_FALSE(readNumber(AcceptedToken{lexeme::Ident{U"inf"}, true}));
+  EXPECT_FALSE(readNumber(AcceptedToken{.lexeme = lexeme::Ident{U"inf"}, .minus = true}));
 }
 
 }  // namespace
