@@ -126,7 +126,7 @@ TEST(ReadIO, RefusedLineRaisesUserError) {
       ADD_FAILURE() << "accepted: " << reply;
     } catch (const process::IOException& e) {
       EXPECT_EQ(e.ioe_type(), process::IOErrorType::UserError) << reply;
-      EXPECT_EQ(e.ioe_description(), U"Prelude.readIO: no parse") << reply;
+      EXPECT_EQ(e.ioe_description(), U"readIO: no parse") << reply;
       EXPECT_EQ(e.ioe_location(), U"") << reply;
       EXPECT_EQ(e.ioe_handle(), nullptr) << reply;
       EXPECT_FALSE(e.ioe_errno()) << reply;
