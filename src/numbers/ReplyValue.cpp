@@ -19,7 +19,7 @@ namespace {
 
 // Bound of the exponents that the exact value works with: far beyond the
 // reach of any reply that passes the pre-check, far within int64.
-constexpr std::int64_t kExponentBound = std::int64_t{1} << 62;
+[[maybe_unused]] constexpr std::int64_t kExponentBound = std::int64_t{1} << 62;
 
 // M * 10^x as a ratio: a whole number for x >= 0, else reduced.
 Ratio scaledByTen(mpz_class M, std::int64_t x) {
