@@ -43,7 +43,8 @@ HandleRef mkHandle(const FD& dev, std::u32string name, HandleType type, bool buf
 
 void stdHandleFinalizer(const std::u32string& name, HandleLock& cell) {
   // 1. The state.
-  HandleContent content = cell.take();
+  HandleLock::Borrow borrowed(cell);
+  HandleContent& content = borrowed.content();
   if (auto* st = std::get_if<HandleState>(&content)) {
     // 2. Pending output goes to the device; a failure cannot be reported
     // from here, and the Handle is finalized all the same.
@@ -62,7 +63,7 @@ void stdHandleFinalizer(const std::u32string& name, HandleLock& cell) {
     }
   }
   // 4. The finalized marker.
-  cell.put(process::ioe_finalizedHandle(name));
+  content = process::ioe_finalizedHandle(name);
 }
 
 HandleRef mkStdHandle(int fd) {
