@@ -76,7 +76,7 @@ void BM_DirectWrite(benchmark::State& state) {
 
 void BM_PoolWrite(benchmark::State& state) {
   const char byte = 'x';
-  run(state, [&](int fd) { benchmark::DoNotOptimize(streams::asyncWrite(fd, false, 1, &byte)); });
+  run(state, [&](int fd) { benchmark::DoNotOptimize(streams::asyncWrite(fd, streams::DescriptorKind::File, 1, &byte)); });
 }
 
 void BM_UnbufferedPutChar(benchmark::State& state) {

@@ -26,7 +26,8 @@ constexpr char32_t CR = U'\r';
 // its error number.
 std::size_t readRawBufferPtr(std::u32string_view location, const FD& fd, std::uint8_t* p,
                              std::size_t offset, std::size_t count) {
-  const platform::IoResult r = asyncRead(fd.fdFD, fd.fdIsSocket_ != 0, count, p + offset);
+  const platform::IoResult r = asyncRead(
+      fd.fdFD, fd.fdIsSocket_ != 0 ? DescriptorKind::Socket : DescriptorKind::File, count, p + offset);
   if (r.count == -1) {
     process::ioError(process::errnoToIOError(std::u32string(location), r.error, nullptr,
                                              std::nullopt));

@@ -26,7 +26,7 @@ TEST_F(IOManagerTest, SteadyDialogueKeepsOneWorker) {
   const std::uint32_t before = ioWorkerCount();
   const char byte = 'x';
   for (int i = 0; i < 500; ++i) {
-    const platform::IoResult r = asyncWrite(1, false, 1, &byte);
+    const platform::IoResult r = asyncWrite(1, DescriptorKind::File, 1, &byte);
     ASSERT_EQ(r.count, 1);
     // The first request of the run starts exactly one worker; later ones
     // reuse it.
@@ -56,8 +56,8 @@ TEST_F(IOManagerTest, OutcomesPassUnchanged) {
   };
   for (const Case& c : cases) {
     c.script(dev);
-    const platform::IoResult r = c.write ? asyncWrite(1, false, 6, data)
-                                         : asyncRead(0, false, sizeof buf, buf);
+    const platform::IoResult r = c.write ? asyncWrite(1, DescriptorKind::File, 6, data)
+                                         : asyncRead(0, DescriptorKind::File, sizeof buf, buf);
     EXPECT_EQ(r.count, c.count) << c.name;
     EXPECT_EQ(r.error, c.error) << c.name;
   }
@@ -80,7 +80,7 @@ TEST_F(IOManagerTest, ManyAskersAtOnceEachGetTheirOwnOutcome) {
     askers.emplace_back([&, k] {
       for (int i = 0; i < kRequests; ++i) {
         const auto len = static_cast<std::size_t>(k) + 1;
-        const platform::IoResult r = asyncWrite(1, false, len, data.data());
+        const platform::IoResult r = asyncWrite(1, DescriptorKind::File, len, data.data());
         if (r.count != k + 1 || r.error != 0) ++wrong;
       }
     });
@@ -98,7 +98,7 @@ TEST_F(IOManagerTest, InterruptAbandonsTheAwaitedRequest) {
     process::raiseUserInterrupt();
   });
   char buf[8];
-  EXPECT_THROW(asyncRead(0, false, sizeof buf, buf), process::UserInterrupt);
+  EXPECT_THROW(asyncRead(0, DescriptorKind::File, sizeof buf, buf), process::UserInterrupt);
   raiser.join();
   EXPECT_FALSE(process::interruptPending());
   // The worker finishes the read; its outcome goes nowhere, and the next
@@ -106,7 +106,7 @@ TEST_F(IOManagerTest, InterruptAbandonsTheAwaitedRequest) {
   dev.releaseRead();
   dev.waitIdle();
   dev.deliver("next");
-  const platform::IoResult r = asyncRead(0, false, sizeof buf, buf);
+  const platform::IoResult r = asyncRead(0, DescriptorKind::File, sizeof buf, buf);
   EXPECT_EQ(r.count, 4);
   EXPECT_EQ(std::string(buf, 4), "next");
 }
@@ -114,7 +114,7 @@ TEST_F(IOManagerTest, InterruptAbandonsTheAwaitedRequest) {
 TEST_F(IOManagerTest, InterruptAskedBeforeSubmittingSubmitsNothing) {
   process::raiseUserInterrupt();
   const char byte = 'x';
-  EXPECT_THROW(asyncWrite(1, false, 1, &byte), process::UserInterrupt);
+  EXPECT_THROW(asyncWrite(1, DescriptorKind::File, 1, &byte), process::UserInterrupt);
   EXPECT_TRUE(dev.writeCalls().empty());
 }
 
@@ -128,7 +128,7 @@ TEST_F(IOManagerTest, AbortedConsoleReadIsReadAgainAfterThePulse) {
     pulseConsoleEventCompletion(0);
   });
   char buf[16];
-  const platform::IoResult r = asyncRead(0, false, sizeof buf, buf);
+  const platform::IoResult r = asyncRead(0, DescriptorKind::File, sizeof buf, buf);
   events.join();
   EXPECT_EQ(r.count, 5);
   EXPECT_EQ(dev.readCalls(), 2);
@@ -145,7 +145,7 @@ TEST_F(IOManagerTest, AbortedConsoleReadOfAnAbandonedRequestEndsWithoutOutcome) 
   });
   char buf[16];
   try {
-    asyncRead(0, false, sizeof buf, buf);
+    asyncRead(0, DescriptorKind::File, sizeof buf, buf);
     ADD_FAILURE() << "no interrupt";
   } catch (const process::UserInterrupt&) {
     thrown = true;
@@ -154,7 +154,7 @@ TEST_F(IOManagerTest, AbortedConsoleReadOfAnAbandonedRequestEndsWithoutOutcome) 
   // The worker gave the read up instead of reading again; the next request
   // is the second read of the device.
   dev.deliver("x");
-  const platform::IoResult r = asyncRead(0, false, sizeof buf, buf);
+  const platform::IoResult r = asyncRead(0, DescriptorKind::File, sizeof buf, buf);
   EXPECT_EQ(r.count, 1);
   EXPECT_EQ(dev.readCalls(), 2);
 }
@@ -166,13 +166,13 @@ TEST_F(IOManagerTest, ShutdownEndsTheWorkersAndLaterRequestsStillComplete) {
   EXPECT_EXIT(
       {
         const char byte = 'x';
-        asyncWrite(1, false, 1, &byte);
+        asyncWrite(1, DescriptorKind::File, 1, &byte);
         shutdownIOManager();
         for (int i = 0; i < 10000 && ioWorkerCount() != 0; ++i) {
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const bool ended = ioWorkerCount() == 0;
-        const platform::IoResult r = asyncWrite(1, false, 1, &byte);
+        const platform::IoResult r = asyncWrite(1, DescriptorKind::File, 1, &byte);
         std::_Exit(ended && r.count == 1 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
