@@ -62,8 +62,7 @@ Handle::Handle(std::u32string name)
     : Handle(std::move(name),
              std::make_shared<HandleLock>(HandleState{
                  FD{}, HandleType::ClosedHandle, nullptr, BufferMode::noBuffering(), nullptr,
-                 nullptr, nullptr, nullptr, nullptr, nullptr, Newline::LF, Newline::LF,
-                 nullptr})) {}
+                 nullptr, nullptr, nullptr, nullptr, Newline::LF, Newline::LF, nullptr})) {}
 
 Handle::~Handle() { cell_->finalize(name_); }
 

@@ -62,14 +62,6 @@ Cell<T> newCell(T value) {
   return std::make_shared<T>(std::move(value));
 }
 
-// The decoder's state (every codec here is stateless, so there is none to
-// hold) and the byte buffer, as they were before the last decoding step.
-struct DecoderState {};
-struct LastDecode {
-  std::optional<DecoderState> state;
-  ByteBuffer buffer;
-};
-
 // The spare character buffers of text output: the storage and its capacity.
 // BufferListNil is the empty list; BufferListCons puts an entry at the
 // front, which is the vector's back.
@@ -86,7 +78,9 @@ struct HandleState {
   HandleType haType;                        // 2
   Cell<ByteBuffer> haByteBuffer;            // 3
   BufferMode haBufferMode;                  // 4
-  Cell<LastDecode> haLastDecode;            // 5
+  // haLastDecode (the decoder's state and the byte buffer as they were
+  // before the last decoding step) is not kept: only a rewind of decoded
+  // input would read it, and nothing in this program rewinds.
   Cell<CharBuffer> haCharBuffer;            // 6
   Cell<BufferList> haBuffers;               // 7
   std::shared_ptr<TextEncoder> haEncoder;   // 8: present when the type writes

@@ -6,9 +6,10 @@
 // borrowed (withHandle_); on an IOException holding the state borrowed, and
 // the failure goes on enriched by augmentIOError with the operation's name
 // and the Handle; on any other failure (an interrupt included) holding the
-// state borrowed, and the failure goes on unchanged. Changes made through the state's mutable cells stay. An
-// interrupt held back during a successful operation is taken when the frame
-// ends, unless interrupts are held back outside it too.
+// state borrowed, and the failure goes on unchanged. Changes made through
+// the state's mutable cells stay. An interrupt held back during a
+// successful operation is taken when the frame ends, unless interrupts are
+// held back outside it too.
 #pragma once
 
 #include <string_view>
