@@ -44,8 +44,8 @@ bool isTerminal(const FD& fd) {
   return deviceOps().isConsole(fd.fdFD);
 }
 
-void setRaw(const FD& fd, bool raw) {
-  if (raw) return;
+void setRaw(const FD& fd, RawMode raw) {
+  if (raw == RawMode::On) return;
   if (!deviceOps().setLineInput(fd.fdFD)) process::ioError(process::ioe_consoleLineMode());
 }
 

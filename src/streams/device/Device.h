@@ -46,10 +46,11 @@ inline constexpr std::size_t kByteBufferSize = 8192;
 // Is the device a console: never for a socket, else the console test.
 bool isTerminal(const FD& fd);
 
-// setRaw(fd, false) switches a console's line input on, other flags kept;
-// raises the console line-mode failure when that fails. Raw mode (true) is
-// never asked for by this program and does nothing.
-void setRaw(const FD& fd, bool raw);
+// setRaw(fd, RawMode::Off) switches a console's line input on, other flags
+// kept; raises the console line-mode failure when that fails. Raw mode (On)
+// is never asked for by this program and does nothing.
+enum class RawMode : bool { Off, On };
+void setRaw(const FD& fd, RawMode raw);
 
 // A new empty byte buffer of kByteBufferSize bytes in the given state.
 ByteBuffer newBuffer(const FD& fd, BufferState state);

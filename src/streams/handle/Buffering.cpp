@@ -23,7 +23,7 @@ void hSetBuffering(const HandleRef& h, BufferMode mode) {
     const bool isTty = isTerminal(st.haDevice);
     if (isTty && isReadableHandleType(st.haType) &&
         mode.kind != BufferMode::Kind::NoBuffering) {
-      setRaw(st.haDevice, false);
+      setRaw(st.haDevice, RawMode::Off);
     }
     // 6. Empty the spare list.
     st.haBuffers->clear();

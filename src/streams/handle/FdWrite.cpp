@@ -12,7 +12,8 @@ namespace tc::streams {
 
 std::size_t writeRawBufferPtr(std::u32string_view location, const FD& fd, const std::uint8_t* p,
                               std::size_t offset, std::size_t k) {
-  const platform::IoResult r = asyncWrite(fd.fdFD, fd.fdIsSocket_ != 0, k, p + offset);
+  const DescriptorKind kind = fd.fdIsSocket_ != 0 ? DescriptorKind::Socket : DescriptorKind::File;
+  const platform::IoResult r = asyncWrite(fd.fdFD, kind, k, p + offset);
   if (r.count == -1) {
     process::ioError(errnoFailure(std::u32string(location), r.error));
   }

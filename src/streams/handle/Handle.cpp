@@ -1,5 +1,5 @@
-// The lock cell and the Handle. take() has a fast path (the content is there)
-// and a slow one that sleeps on a condition variable, registered for
+// The lock cell and the Handle. Taking a free cell is one compare-and-swap;
+// a thread that finds it held sleeps on the lock word, registered for
 // interrupts, so that waiting for another operation's end can be interrupted.
 #include "streams/handle/Handle.h"
 
@@ -19,42 +19,34 @@ bool isWritableHandleType(HandleType t) noexcept {
          t == HandleType::ReadWriteHandle;
 }
 
-HandleContent HandleLock::take() {
-  {
-    std::lock_guard<std::mutex> g(m_);
-    if (content_) {
-      HandleContent c = std::move(*content_);
-      content_.reset();
-      return c;
-    }
-  }
-  // Registered before the cell's mutex is taken: raising takes the
-  // registry's lock and then this mutex (wakeOnInterrupt).
+// Counted as a waiter first: the count and the held bit share the word, so
+// that either the holder's release sees the count and wakes, or this
+// thread's next look at the word sees the release.
+void HandleLock::lockContended() {
   process::WakeOnInterrupt registration(&HandleLock::wakeOnInterrupt, this);
-  std::unique_lock<std::mutex> lk(m_);
+  word_.fetch_add(kOneWaiter, std::memory_order_relaxed);
   for (;;) {
-    if (content_) {
-      HandleContent c = std::move(*content_);
-      content_.reset();
-      return c;
+    std::uint32_t v = word_.load(std::memory_order_acquire);
+    while ((v & kHeld) == 0) {
+      if (word_.compare_exchange_weak(v, (v | kHeld) - kOneWaiter, std::memory_order_acquire,
+                                      std::memory_order_relaxed)) {
+        return;
+      }
     }
-    if (process::claimInterrupt()) throw process::UserInterrupt();
-    cv_.wait(lk);
+    if (process::claimInterrupt()) {
+      word_.fetch_sub(kOneWaiter, std::memory_order_relaxed);
+      throw process::UserInterrupt();
+    }
+    platform::waitWord(word_, v);
   }
 }
 
-void HandleLock::put(HandleContent content) noexcept {
-  {
-    std::lock_guard<std::mutex> g(m_);
-    content_ = std::move(content);
-  }
-  cv_.notify_one();
-}
-
+// Released after the interrupt request was set, so that a waiter that sees
+// this change also sees the request.
 void HandleLock::wakeOnInterrupt(void* self) noexcept {
   auto* cell = static_cast<HandleLock*>(self);
-  std::lock_guard<std::mutex> g(cell->m_);
-  cell->cv_.notify_all();
+  cell->word_.fetch_add(kOneWake, std::memory_order_release);
+  platform::wakeAllWord(cell->word_);
 }
 
 void HandleLock::finalize(const std::u32string& name) {
@@ -70,8 +62,7 @@ Handle::Handle(std::u32string name)
     : Handle(std::move(name),
              std::make_shared<HandleLock>(HandleState{
                  FD{}, HandleType::ClosedHandle, nullptr, BufferMode::noBuffering(), nullptr,
-                 nullptr, nullptr, nullptr, nullptr, nullptr, Newline::LF, Newline::LF,
-                 nullptr})) {}
+                 nullptr, nullptr, nullptr, nullptr, Newline::LF, Newline::LF, nullptr})) {}
 
 Handle::~Handle() { cell_->finalize(name_); }
 

@@ -8,16 +8,16 @@
 // one, so haOtherSide is always absent.)
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "process/failure/IOException.h"
 #include "streams/buffer/Buffer.h"
 #include "streams/handle/BufferMode.h"
@@ -62,14 +62,6 @@ Cell<T> newCell(T value) {
   return std::make_shared<T>(std::move(value));
 }
 
-// The decoder's state (every codec here is stateless, so there is none to
-// hold) and the byte buffer, as they were before the last decoding step.
-struct DecoderState {};
-struct LastDecode {
-  std::optional<DecoderState> state;
-  ByteBuffer buffer;
-};
-
 // The spare character buffers of text output: the storage and its capacity.
 // BufferListNil is the empty list; BufferListCons puts an entry at the
 // front, which is the vector's back.
@@ -86,7 +78,9 @@ struct HandleState {
   HandleType haType;                        // 2
   Cell<ByteBuffer> haByteBuffer;            // 3
   BufferMode haBufferMode;                  // 4
-  Cell<LastDecode> haLastDecode;            // 5
+  // haLastDecode (the decoder's state and the byte buffer as they were
+  // before the last decoding step) is not kept: only a rewind of decoded
+  // input would read it, and nothing in this program rewinds.
   Cell<CharBuffer> haCharBuffer;            // 6
   Cell<BufferList> haBuffers;               // 7
   std::shared_ptr<TextEncoder> haEncoder;   // 8: present when the type writes
@@ -100,8 +94,9 @@ struct HandleState {
 // What the lock cell holds: a state, or the finalized marker.
 using HandleContent = std::variant<HandleState, process::IOException>;
 
-// The lock cell. take() waits while an operation holds the content; the wait
-// ends with UserInterrupt when an interrupt is asked for.
+// The lock cell. Its content stays in place: an operation borrows it for
+// the life of a Borrow guard, and a second thread waits until the guard
+// ends. The wait ends with UserInterrupt when an interrupt is asked for.
 class HandleLock {
  public:
   using Finalizer = std::function<void(const std::u32string& name, HandleLock& cell)>;
@@ -110,20 +105,53 @@ class HandleLock {
   HandleLock(const HandleLock&) = delete;
   HandleLock& operator=(const HandleLock&) = delete;
 
-  HandleContent take();
-  // Precondition: the cell is empty (this thread took its content).
-  void put(HandleContent content) noexcept;
+  // The content, held by this thread alone from construction (which waits
+  // while another operation holds it) to destruction, which gives the cell
+  // back on every way out of the guard's scope.
+  class Borrow {
+   public:
+    explicit Borrow(HandleLock& cell) : cell_(cell) { cell_.lock(); }
+    ~Borrow() { cell_.unlock(); }
+    Borrow(const Borrow&) = delete;
+    Borrow& operator=(const Borrow&) = delete;
+    HandleContent& content() const noexcept { return cell_.content_; }
+
+   private:
+    HandleLock& cell_;
+  };
 
   void attachFinalizer(Finalizer f) { finalizer_ = std::move(f); }
   // Runs the finalizer once, if one is attached.
   void finalize(const std::u32string& name);
 
  private:
+  // The lock word: kHeld while an operation holds the content; above it the
+  // number of threads waiting for it (so that giving it back calls the
+  // kernel only when one waits); above that a count of the wake-ups given
+  // for interrupts, modulo 2^16, so that a waiter that found no interrupt
+  // and then sleeps on the word's old value is woken by the change.
+  static constexpr std::uint32_t kHeld = 1;
+  static constexpr std::uint32_t kOneWaiter = 2;
+  static constexpr std::uint32_t kWaiters = 0xFFFE;
+  static constexpr std::uint32_t kOneWake = 0x10000;
+
+  void lock() {
+    std::uint32_t free = 0;
+    if (!word_.compare_exchange_strong(free, kHeld, std::memory_order_acquire,
+                                       std::memory_order_relaxed)) {
+      lockContended();
+    }
+  }
+  void lockContended();
+  void unlock() noexcept {
+    if (word_.fetch_and(~kHeld, std::memory_order_release) & kWaiters) {
+      platform::wakeOneWord(word_);
+    }
+  }
   static void wakeOnInterrupt(void* self) noexcept;
 
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::optional<HandleContent> content_;
+  std::atomic<std::uint32_t> word_{0};
+  HandleContent content_;
   Finalizer finalizer_;
 };
 

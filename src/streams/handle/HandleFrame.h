@@ -1,14 +1,15 @@
 // The frame of every Handle operation, in this order: hold interrupts back
 // (they are still taken while the operation waits for the lock or for the
-// device), take the state out of the lock cell, check the Handle's type for
-// the wanted direction, run the action, and put a state back on every way
-// out: on success the action's state (withHandle) or the state taken
-// (withHandle_); on an IOException the state taken, and the failure goes on
-// enriched by augmentIOError with the operation's name and the Handle; on any
-// other failure (an interrupt included) the state taken, and the failure goes
-// on unchanged. Changes made through the state's mutable cells stay. An
-// interrupt held back during a successful operation is taken when the frame
-// ends, unless interrupts are held back outside it too.
+// device), borrow the state in its lock cell, check the Handle's type for
+// the wanted direction, run the action, and give the cell back on every way
+// out: on success holding the action's state (withHandle) or the state
+// borrowed (withHandle_); on an IOException holding the state borrowed, and
+// the failure goes on enriched by augmentIOError with the operation's name
+// and the Handle; on any other failure (an interrupt included) holding the
+// state borrowed, and the failure goes on unchanged. Changes made through
+// the state's mutable cells stay. An interrupt held back during a
+// successful operation is taken when the frame ends, unless interrupts are
+// held back outside it too.
 #pragma once
 
 #include <string_view>
@@ -34,47 +35,35 @@ void checkHandleType(const HandleState& st, Want want);
 
 // The frame around action(const HandleState&). With kReplace the action
 // returns the state to store: std::pair<HandleState, R>, or HandleState for
-// no result; else it returns its result R and the state taken is stored.
+// no result; else it returns its result R and the state stays as it was.
+// The action works on the state in its cell, borrowed in place: it cannot
+// change the record (only what its mutable cells hold), so on every way
+// out but a successful kReplace the cell holds the record it held before.
+// The borrow ends, and the Handle is free again, before a failure is
+// enriched: the catch below runs after the guard's scope has unwound.
 template <bool kReplace, typename Action>
 auto run(std::u32string_view op, const HandleRef& h, Want want, Action& action) {
   process::MaskInterrupts mask;
-  HandleLock& cell = h->cell();
-  HandleContent taken = cell.take();
-  if (auto* marker = std::get_if<process::IOException>(&taken)) {
-    process::IOException failure = *marker;
-    cell.put(std::move(taken));
-    throw process::augmentIOError(failure, op, streamRef(h));
-  }
-  const HandleState& st = std::get<HandleState>(taken);
   using Out = std::invoke_result_t<Action&, const HandleState&>;
   try {
-    checkHandleType(st, want);
+    HandleLock::Borrow borrowed(h->cell());
+    HandleContent& content = borrowed.content();
+    HandleState* st = std::get_if<HandleState>(&content);
+    if (!st) throw std::get<process::IOException>(content);  // the finalized marker
+    checkHandleType(*st, want);
     if constexpr (kReplace && std::is_same_v<Out, HandleState>) {
-      HandleState next = action(st);
-      cell.put(std::move(next));
-      return;
+      *st = action(std::as_const(*st));
     } else if constexpr (kReplace) {
-      Out out = action(st);
-      cell.put(std::move(out.first));
+      Out out = action(std::as_const(*st));
+      *st = std::move(out.first);
       return std::move(out.second);
-    } else if constexpr (std::is_void_v<Out>) {
-      action(st);
-      cell.put(std::move(taken));
-      return;
     } else {
-      Out r = action(st);
-      cell.put(std::move(taken));
-      return r;
+      return action(std::as_const(*st));
     }
   } catch (const process::IOException& e) {
-    cell.put(std::move(taken));
     throw process::augmentIOError(e, op, streamRef(h));
-  } catch (...) {
-    cell.put(std::move(taken));
-    throw;
   }
 }
-
 // After the frame: an interrupt held back while it ran is taken now.
 template <typename F>
 auto thenCheckInterrupt(F&& f) {

@@ -8,7 +8,7 @@
 
 namespace tc::streams {
 
-HandleRef mkHandle(const FD& dev, std::u32string name, HandleType type, bool buffered,
+HandleRef mkHandle(const FD& dev, std::u32string name, HandleType type, Buffered buffered,
                    TextEncodingRef codec, NewlineMode nl, HandleLock::Finalizer finalizer) {
   // 1. Codec.
   std::shared_ptr<TextDecoder> decoder;
@@ -17,22 +17,22 @@ HandleRef mkHandle(const FD& dev, std::u32string name, HandleType type, bool buf
     if (isReadableHandleType(type)) decoder = codec->mkTextDecoder();
     if (isWritableHandleType(type)) encoder = codec->mkTextEncoder();
   }
-  // 2. Byte buffer, and the last decode state over it.
+  // 2. Byte buffer.
   const BufferState state =
       type == HandleType::ReadHandle ? BufferState::ReadBuffer : BufferState::WriteBuffer;
-  const ByteBuffer bb = newBuffer(dev, state);
-  Cell<ByteBuffer> byteCell = newCell(bb);
-  Cell<LastDecode> lastDecode = newCell(LastDecode{std::nullopt, bb});
+  Cell<ByteBuffer> byteCell = newCell(newBuffer(dev, state));
   // 3. Character buffer.
   Cell<CharBuffer> charCell = newCell(CharBuffer::make(kCharBufferSize, state));
   // 4. Mode.
   BufferMode mode = BufferMode::noBuffering();
-  if (buffered) mode = isTerminal(dev) ? BufferMode::lineBuffering() : BufferMode::blockBuffering();
+  if (buffered == Buffered::Yes) {
+    mode = isTerminal(dev) ? BufferMode::lineBuffering() : BufferMode::blockBuffering();
+  }
   // 5. Spare list.
   Cell<BufferList> spares = newCell(BufferList{});
   // 6. The state in a new lock cell.
   auto cell = std::make_shared<HandleLock>(HandleState{
-      dev, type, std::move(byteCell), mode, std::move(lastDecode), std::move(charCell),
+      dev, type, std::move(byteCell), mode, std::move(charCell),
       std::move(spares), std::move(encoder), std::move(decoder), std::move(codec), nl.inputNL,
       nl.outputNL, nullptr});
   // 7. Finalizer.
@@ -43,7 +43,8 @@ HandleRef mkHandle(const FD& dev, std::u32string name, HandleType type, bool buf
 
 void stdHandleFinalizer(const std::u32string& name, HandleLock& cell) {
   // 1. The state.
-  HandleContent content = cell.take();
+  HandleLock::Borrow borrowed(cell);
+  HandleContent& content = borrowed.content();
   if (auto* st = std::get_if<HandleState>(&content)) {
     // 2. Pending output goes to the device; a failure cannot be reported
     // from here, and the Handle is finalized all the same.
@@ -62,7 +63,7 @@ void stdHandleFinalizer(const std::u32string& name, HandleLock& cell) {
     }
   }
   // 4. The finalized marker.
-  cell.put(process::ioe_finalizedHandle(name));
+  content = process::ioe_finalizedHandle(name);
 }
 
 HandleRef mkStdHandle(int fd) {
@@ -74,7 +75,8 @@ HandleRef mkStdHandle(int fd) {
   // 3. The Handle: stdin is a buffered reader, stdout a buffered writer,
   // stderr an unbuffered writer (no console test).
   const HandleType type = fd == 0 ? HandleType::ReadHandle : HandleType::WriteHandle;
-  return mkHandle(FD{fd, 0}, names[fd], type, fd != 2, std::move(codec), universalNewlineMode,
+  return mkHandle(FD{fd, 0}, names[fd], type, fd != 2 ? Buffered::Yes : Buffered::No,
+                  std::move(codec), universalNewlineMode,
                   &stdHandleFinalizer);
 }
 

@@ -9,12 +9,15 @@
 namespace tc::streams {
 
 // 1. a decoder when the type reads, then an encoder when it writes (when a
-// codec is given); 2. a new byte buffer and haLastDecode; 3. a character
+// codec is given); 2. a new byte buffer; 3. a character
 // buffer of 2048 in the same state; 4. the mode: asked of the device when
 // buffered (LineBuffering for a console, else BlockBuffering without size),
 // else NoBuffering without asking; 5. an empty spare list; 6. the state in a
 // new lock cell; 7. the finalizer attached; 8. the Handle.
-HandleRef mkHandle(const FD& dev, std::u32string name, HandleType type, bool buffered,
+// Whether the Handle is made buffered (its mode then depends on the device).
+enum class Buffered : bool { No, Yes };
+
+HandleRef mkHandle(const FD& dev, std::u32string name, HandleType type, Buffered buffered,
                    TextEncodingRef codec, NewlineMode nl, HandleLock::Finalizer finalizer);
 
 // Writes out pending output bytes (a failure is ignored), closes the decoder

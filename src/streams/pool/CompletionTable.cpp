@@ -9,11 +9,9 @@ void CompletionTable::add(std::uint32_t requestID, std::int32_t count, int errnu
   freeEntries_.acquire();
   std::lock_guard<SmallLock> g(lock_);
   entries_[used_++] = Entry{requestID, count, errnum};
-  if (used_ == 1) filled_.set();
 }
 
-void CompletionTable::awaitRequests(bool mayWait) noexcept {
-  if (mayWait) filled_.wait();
+void CompletionTable::awaitRequests() noexcept {
   std::lock_guard<SmallLock> g(lock_);
   if (used_ == 0) return;
   for (std::size_t i = 0; i < used_; ++i) {
@@ -36,7 +34,6 @@ void CompletionTable::awaitRequests(bool mayWait) noexcept {
   }
   freeEntries_.release(static_cast<std::uint32_t>(used_));
   used_ = 0;
-  filled_.reset();
 }
 
 void CompletionTable::enrol(RequestWaiter& w) noexcept {

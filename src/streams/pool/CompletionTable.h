@@ -1,14 +1,16 @@
 // The table of outcomes not yet delivered (200 entries of request number,
-// byte count, error number, a lock, a semaphore of free entries and an event
-// set while the table holds entries), and the threads that wait for them.
+// byte count, error number, a lock and a semaphore of free entries), and the
+// threads that wait for them.
 //
 // Delivery on OS threads: each asking thread has one RequestWaiter for its
-// life, enrolled here, that names the request it awaits. The worker that
-// stores an outcome at once runs awaitRequests, which hands every entry to
-// the waiter awaiting that request number (outcome, then the delivery count
-// of its wait word, then a wake-up only if the waiter sleeps), frees the
-// entry, empties the table and resets the event. An entry that no waiter
-// awaits (its asker was interrupted and abandoned it) is dropped.
+// life, enrolled here, that names the request it awaits, and waits on it
+// itself. The worker that stores an outcome at once runs awaitRequests,
+// which hands every entry to the waiter awaiting that request number
+// (outcome, then the delivery count of its wait word, then a wake-up only if
+// the waiter sleeps), frees the entry and empties the table. So no thread
+// ever waits for the table to fill, and the table keeps no event for that.
+// An entry that no waiter awaits (its asker was interrupted and abandoned
+// it) is dropped.
 #pragma once
 
 #include <array>
@@ -17,7 +19,6 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
-#include "streams/pool/Event.h"
 #include "streams/pool/Semaphore.h"
 #include "streams/pool/SmallLock.h"
 
@@ -45,13 +46,11 @@ class alignas(64) CompletionTable {
  public:
   static constexpr std::size_t kEntries = 200;
 
-  // onIOComplete: waits for a free entry and stores the outcome; sets the
-  // event when the entry is the first.
+  // onIOComplete: waits for a free entry and stores the outcome.
   void add(std::uint32_t requestID, std::int32_t count, int errnum) noexcept;
 
-  // Hands the stored outcomes to their waiters. With mayWait, first waits
-  // until the table holds an entry.
-  void awaitRequests(bool mayWait) noexcept;
+  // Hands the stored outcomes to their waiters and empties the table.
+  void awaitRequests() noexcept;
 
   void enrol(RequestWaiter& w) noexcept;
   void withdraw(RequestWaiter& w) noexcept;
@@ -68,7 +67,6 @@ class alignas(64) CompletionTable {
   std::array<Entry, kEntries> entries_{};
   std::size_t used_ = 0;
   Semaphore freeEntries_{kEntries};
-  Event filled_;
   RequestWaiter* waiters_ = nullptr;
 };
 

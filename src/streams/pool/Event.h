@@ -28,9 +28,6 @@ class Event {
   std::uint32_t generation() const noexcept {
     return state_.load(std::memory_order_acquire) / kOneSet;
   }
-  void wait() noexcept {
-    waitUntil([](std::uint32_t s) { return (s & kSet) != 0; });
-  }
   // Returns when the event is set, or has been set since generation() gave g.
   void waitSetSince(std::uint32_t g) noexcept {
     waitUntil([g](std::uint32_t s) { return (s & kSet) != 0 || s / kOneSet != g; });

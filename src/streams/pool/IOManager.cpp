@@ -3,11 +3,17 @@
 // the item; a worker takes the oldest item, makes the device call with no lock
 // held, stores the outcome in the completion table and hands it to the
 // waiting thread (CompletionTable.h tells how delivery maps onto OS threads).
-// Both sides of the hand-over spin briefly before they sleep (SpinWait.h).
-// A hand-over between one asker and one worker moves few cache lines: the
-// queue's line, which carries the pool's counters too, one slot, and the
-// asker's waiter; the completion table and the list of items being worked
-// on stay with the worker.
+// Both sides of the hand-over spin briefly before they sleep, while that
+// pays (SpinWait.h).
+//
+// The pool's state is laid out by which thread writes it, so that a
+// hand-over between one asker and one worker writes no cache line from both
+// sides: the asker writes its counters and the queue's adding side on one
+// line and the item's slot; the worker writes its counters and the queue's
+// taking side on another, the list of items being worked on, the
+// completion table, and the asker's waiter (the outcome). What both sides
+// read but seldom write (the pool's lock, the number of workers, the exit
+// event, who sleeps) sits on lines of its own.
 #include "streams/pool/IOManager.h"
 
 #include <cerrno>
@@ -27,30 +33,48 @@
 namespace tc::streams {
 namespace {
 
-// The counters that submitting and taking both change, riding on the
-// queue's line.
-struct PoolCounts {
-  SmallLock manLock;                // guards the four counters below
-  std::uint32_t queueSize = 0;      // submitted and not yet taken by a worker
-  std::uint32_t numWorkers = 0;
-  std::uint32_t workersIdle = 0;
-  std::uint32_t nextRequestID = 1;  // given under manLock, in submission order
-  std::atomic<std::uint32_t> requestsIssued{0};
+// The pool's counters. queueSize (submitted and not yet taken by a worker)
+// and workersIdle are not stored: each is the difference of counts that
+// only grow and that one side alone writes,
+//   queueSize   = submitted - taken,
+//   workersIdle = idled - taken,
+// (taken is the queue's count of items taken), so the submitter's test
+// "workersIdle < queueSize" is idled < submitted, an asker's count against
+// a worker's, and neither side writes the other's line. A count read from
+// the other side can only be behind: an asker that sees too few idle
+// workers tests again after its yield, as the pool's rule says anyway.
+// manLock serialises what changes the number of workers: starting one and
+// a worker's end (which alone lowers idled).
+struct AskerCounts {
+  std::atomic<std::uint32_t> nextRequestID{1};  // in submission order; 0 is never given
+  std::atomic<std::uint32_t> submitted{0};
 };
+struct WorkerCounts {
+  // Times a worker became idle (at its start and after each item), less the
+  // workers that ended.
+  std::atomic<std::uint32_t> idled{0};
+};
+
+// True when a - b, as counts modulo 2^32, is below 0.
+bool behind(std::uint32_t a, std::uint32_t b) noexcept {
+  return static_cast<std::int32_t>(a - b) < 0;
+}
 
 struct IOManagerState {
   IOManagerState() { platform::ignoreBrokenPipeSignal(); }
 
-  WorkQueue<PoolCounts> workQueue;
-  PoolCounts& counts = workQueue.rider;
-  Event exitEvent;
+  WorkQueue<AskerCounts, WorkerCounts> workQueue;
+  AskerCounts& asker = workQueue.adderRider();
+  WorkerCounts& workers = workQueue.takerRider();
 
-  // Touched by the workers alone, but for abandoning and the end. The
-  // worker reads `exiting` between items: on the queue's line it would pull
-  // that line away from the asker's next submission.
+  // Read by both sides, written only when workers start or end.
+  alignas(64) SmallLock manLock;  // guards numWorkers (see AskerCounts)
+  std::uint32_t numWorkers = 0;
+  Event exitEvent;  // set as the program ends: every worker ends
+
+  // Touched by the workers alone, but for abandoning.
   alignas(64) SmallLock activeLock;  // guards the list of items being worked on
   WorkItem* active = nullptr;
-  std::atomic<bool> exiting{false};  // the exit event is set (read without its lock)
 
   CompletionTable completions;
   Event consoleEventCompletion;
@@ -66,8 +90,7 @@ IOManagerState& pool() {
 void onIOComplete(std::uint32_t requestID, int, std::int32_t count, void*, int errnum) {
   IOManagerState& s = pool();
   s.completions.add(requestID, count, errnum);
-  s.counts.requestsIssued.fetch_sub(1, std::memory_order_relaxed);
-  s.completions.awaitRequests(false);
+  s.completions.awaitRequests();
 }
 
 // The asking thread's waiter, enrolled for the thread's life; an interrupt
@@ -134,49 +157,42 @@ platform::IoResult workerWrite(WorkItem& item) {
   return r.count == -1 ? r : platform::IoResult{r.count, 0};
 }
 
-// Waits for a workAvailable count. False when the worker is to end: the exit
-// event is set and no request waits (tested under manLock, so that a request
-// submitted meanwhile either sees this worker still idle, and the worker sees
-// its queueSize, or starts a worker of its own).
+// Waits until the queue holds the item after `takenSoFar` (workAvailable is
+// above 0) or the exit event is set. False when the worker is to end: the
+// exit event is set and no request waits for a worker. A worker ends by
+// lowering idled before it looks at submitted, and a submitter raises
+// submitted before it looks at the exit event and idled (all sequentially
+// consistent), so that a request submitted meanwhile either is seen here,
+// and this worker stays, or sees this worker gone and starts one of its own.
 bool awaitWork(IOManagerState& s, std::uint32_t takenSoFar) {
-  if (s.exiting.load(std::memory_order_acquire)) {
-    std::lock_guard<SmallLock> g(s.counts.manLock);
-    if (s.counts.queueSize == 0) {
-      --s.counts.workersIdle;
-      --s.counts.numWorkers;
-      return false;
+  const auto stop = [&s] { return s.exitEvent.isSet(); };
+  while (!s.workQueue.holdsItem(takenSoFar)) {
+    if (stop()) {
+      std::lock_guard<SmallLock> g(s.manLock);
+      s.workers.idled.fetch_sub(1, std::memory_order_seq_cst);
+      if (!behind(s.workQueue.takenHint(), s.asker.submitted.load(std::memory_order_seq_cst))) {
+        --s.numWorkers;
+        return false;
+      }
+      s.workers.idled.fetch_add(1, std::memory_order_seq_cst);
+      return true;  // a request waits: take it, then look again
     }
-  }
-  // Spun on the slot of the next item (WorkQueue::holdsItem); the count is
-  // then there, or about to be.
-  Semaphore& work = s.workQueue.workAvailable;
-  if (spinUntil([&] { return s.workQueue.holdsItem(takenSoFar); })) {
-    work.acquire();
-  } else {
-    work.acquireWithoutSpinning();  // an idle wait: sleep at once
+    if (spinUntil([&] { return s.workQueue.holdsItem(takenSoFar); })) break;
+    s.workQueue.sleepForWork(takenSoFar, stop);  // an idle wait
   }
   return true;
 }
 
 void IOWorkerProc() {
   IOManagerState& s = pool();
-  {
-    std::lock_guard<SmallLock> g(s.counts.manLock);
-    ++s.counts.workersIdle;
-  }
+  s.workers.idled.fetch_add(1, std::memory_order_seq_cst);
   WorkItem current;
   WorkItem* const item = &current;
-  std::uint32_t takenSoFar = s.workQueue.takenHint();  // a hint for spinning only
+  std::uint32_t takenSoFar = s.workQueue.takenHint();  // a hint for waiting only
   while (awaitWork(s, takenSoFar)) {
-    if (!s.workQueue.take(current, takenSoFar)) {  // a count given by the exit event
-      takenSoFar = s.workQueue.takenHint();
-      continue;
-    }
-    {
-      std::lock_guard<SmallLock> g(s.counts.manLock);
-      --s.counts.workersIdle;
-      --s.counts.queueSize;
-    }
+    // Taking the item moves this worker from idle to busy and the item out
+    // of the queue: idled - taken and submitted - taken both drop by one.
+    if (!s.workQueue.take(current, takenSoFar)) continue;  // another worker took it
     item->abandonOp.store(0, std::memory_order_relaxed);
     addActive(s, item);
 
@@ -190,10 +206,7 @@ void IOWorkerProc() {
     // Counted idle before the outcome is delivered: the asker may submit its
     // next request as soon as it has the outcome, and must find this worker
     // idle, so that a steady dialogue keeps using one worker.
-    {
-      std::lock_guard<SmallLock> g(s.counts.manLock);
-      ++s.counts.workersIdle;
-    }
+    s.workers.idled.fetch_add(1, std::memory_order_seq_cst);
     if (outcome && item->abandonOp.load(std::memory_order_acquire) == 0) {
       item->onCompletion(item->requestID, item->workData.fd,
                          static_cast<std::int32_t>(outcome->count), item->workData.buf,
@@ -203,43 +216,50 @@ void IOWorkerProc() {
   }
 }
 
-// Submits a read or write; the waiter, when given, awaits it from before the
-// item is queued. Returns the request number, or 0 when no worker could be
-// started and none exists (nothing was queued).
-std::uint32_t addIORequest(int fd, bool forWriting, bool isSocket, std::uint32_t len,
-                           void* buf, RequestWaiter* waiter) {
+// Starts one more worker unless one became idle meanwhile; under manLock.
+// False when none could be started and none exists.
+bool startWorker(IOManagerState& s) {
+  std::lock_guard<SmallLock> g(s.manLock);
+  if (!behind(s.workers.idled.load(std::memory_order_seq_cst),
+              s.asker.submitted.load(std::memory_order_seq_cst))) {
+    return true;
+  }
+  ++s.numWorkers;
+  try {
+    std::thread(IOWorkerProc).detach();
+  } catch (const std::system_error&) {
+    --s.numWorkers;
+    return s.numWorkers != 0;
+  }
+  return true;
+}
+
+// Submits a request of the given work kind; the waiter, when given, awaits
+// it from before the item is queued. Returns the request number, or 0 when
+// no worker could be started and none exists (nothing was queued).
+std::uint32_t addIORequest(std::uint32_t workKind, int fd, std::uint32_t len, void* buf,
+                           RequestWaiter* waiter) {
   IOManagerState& s = pool();
   WorkItem item;
-  item.workKind = (forWriting ? WORK_WRITE : WORK_READ) | (isSocket ? WORK_SOCKET : 0);
+  item.workKind = workKind;
   item.workData.fd = fd;
   item.workData.len = len;
   item.workData.buf = buf;
   item.onCompletion = &onIOComplete;
+  item.requestID = s.asker.nextRequestID.fetch_add(1, std::memory_order_relaxed);
+  if (item.requestID == 0) {  // 0 means none
+    item.requestID = s.asker.nextRequestID.fetch_add(1, std::memory_order_relaxed);
+  }
 
-  s.counts.requestsIssued.fetch_add(1, std::memory_order_relaxed);
-  {
-    std::unique_lock<SmallLock> lk(s.counts.manLock);
-    item.requestID = s.counts.nextRequestID++;
-    if (item.requestID == 0) item.requestID = s.counts.nextRequestID++;  // 0 means none
-    ++s.counts.queueSize;
-    if (s.counts.workersIdle < s.counts.queueSize) {
-      lk.unlock();
-      std::this_thread::yield();
-      lk.lock();
-      if (s.counts.workersIdle < s.counts.queueSize) {
-        ++s.counts.numWorkers;
-        try {
-          std::thread(IOWorkerProc).detach();
-        } catch (const std::system_error&) {
-          --s.counts.numWorkers;
-          if (s.counts.numWorkers == 0) {
-            --s.counts.queueSize;
-            lk.unlock();
-            s.counts.requestsIssued.fetch_sub(1, std::memory_order_relaxed);
-            return 0;
-          }
-        }
-      }
+  // queueSize grows; then fewer idle workers than waiting requests starts
+  // one, after one yield of the processor (a worker about to become idle
+  // then usually has).
+  const std::uint32_t mine = s.asker.submitted.fetch_add(1, std::memory_order_seq_cst) + 1;
+  if (behind(s.workers.idled.load(std::memory_order_seq_cst), mine)) {
+    std::this_thread::yield();
+    if (!startWorker(s)) {
+      s.asker.submitted.fetch_sub(1, std::memory_order_seq_cst);
+      return 0;
     }
   }
   const std::uint32_t id = item.requestID;
@@ -277,26 +297,26 @@ platform::IoResult awaitOutcome(RequestWaiter& w, std::uint32_t id, std::uint32_
   }
 }
 
-platform::IoResult asyncIO(int fd, bool forWriting, bool isSocket, std::size_t len, void* buf) {
+platform::IoResult asyncIO(std::uint32_t workKind, int fd, std::size_t len, void* buf) {
   RequestWaiter& w = threadWaiter();
   // An interrupt asked for before anything is submitted is taken here.
   process::checkInterruptInWait();
   const std::uint32_t seen = w.word.load(std::memory_order_acquire) & RequestWaiter::kDeliveries;
-  const std::uint32_t id =
-      addIORequest(fd, forWriting, isSocket, static_cast<std::uint32_t>(len), buf, &w);
+  const std::uint32_t id = addIORequest(workKind, fd, static_cast<std::uint32_t>(len), buf, &w);
   if (id == 0) return platform::IoResult{-1, EAGAIN};
   return awaitOutcome(w, id, seen);
 }
 
 }  // namespace
 
-platform::IoResult asyncRead(int fd, bool isSocket, std::size_t len, void* buf) {
-  return asyncIO(fd, false, isSocket, len, buf);
+platform::IoResult asyncRead(int fd, DescriptorKind kind, std::size_t len, void* buf) {
+  return asyncIO(WORK_READ | (kind == DescriptorKind::Socket ? WORK_SOCKET : 0), fd, len, buf);
 }
 
-platform::IoResult asyncWrite(int fd, bool isSocket, std::size_t len, const void* buf) {
+platform::IoResult asyncWrite(int fd, DescriptorKind kind, std::size_t len, const void* buf) {
   // The worker only reads from buf.
-  return asyncIO(fd, true, isSocket, len, const_cast<void*>(buf));
+  return asyncIO(WORK_WRITE | (kind == DescriptorKind::Socket ? WORK_SOCKET : 0), fd, len,
+                 const_cast<void*>(buf));
 }
 
 void abandonWorkRequest(std::uint32_t requestID) {
@@ -321,21 +341,15 @@ void pulseConsoleEventCompletion(std::uint32_t code) {
 void shutdownIOManager() {
   IOManagerState& s = pool();
   s.exitEvent.set();
-  s.exiting.store(true, std::memory_order_release);
-  std::uint32_t workers;
-  {
-    std::lock_guard<SmallLock> g(s.counts.manLock);
-    workers = s.counts.numWorkers;
-  }
-  // One count per worker wakes the idle ones; a worker that finds no item
-  // then sees the exit event and ends.
-  if (workers > 0) s.workQueue.workAvailable.release(workers);
+  // Idle workers look at the exit event again and end; busy ones when their
+  // item is done.
+  s.workQueue.signalWork();
 }
 
 std::uint32_t ioWorkerCount() {
   IOManagerState& s = pool();
-  std::lock_guard<SmallLock> g(s.counts.manLock);
-  return s.counts.numWorkers;
+  std::lock_guard<SmallLock> g(s.manLock);
+  return s.numWorkers;
 }
 
 }  // namespace tc::streams

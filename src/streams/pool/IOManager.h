@@ -9,11 +9,15 @@
 
 namespace tc::streams {
 
+// What a descriptor is: a socket is read and written by the socket calls
+// (no standard stream is one).
+enum class DescriptorKind : bool { File, Socket };
+
 // Submit one read or write and wait for its outcome {count or -1, errno}.
 // The wait is interruptible: a requested interrupt abandons the request and
 // raises UserInterrupt in the waiting thread.
-platform::IoResult asyncRead(int fd, bool isSocket, std::size_t len, void* buf);
-platform::IoResult asyncWrite(int fd, bool isSocket, std::size_t len, const void* buf);
+platform::IoResult asyncRead(int fd, DescriptorKind kind, std::size_t len, void* buf);
+platform::IoResult asyncWrite(int fd, DescriptorKind kind, std::size_t len, const void* buf);
 
 // Sets abandonOp on the request's item if a worker is still working on it:
 // its outcome is then discarded.

@@ -1,4 +1,5 @@
-// The once-per-process decision whether spinning pays.
+// The once-per-process decision whether spinning can pay, and each thread's
+// record of its spins.
 #include "streams/pool/SpinWait.h"
 
 namespace tc::streams {
@@ -6,6 +7,11 @@ namespace tc::streams {
 bool spinningPays() noexcept {
   static const bool several = platform::severalProcessorsAvailable();
   return several;
+}
+
+SpinHistory& spinHistory() noexcept {
+  thread_local SpinHistory history;
+  return history;
 }
 
 }  // namespace tc::streams

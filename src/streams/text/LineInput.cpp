@@ -27,7 +27,8 @@ constexpr char32_t CR = U'\r';
 // its error number.
 std::size_t readRawBufferPtr(std::u32string_view location, const FD& fd, std::uint8_t* p,
                              std::size_t offset, std::size_t count) {
-  const platform::IoResult r = asyncRead(fd.fdFD, fd.fdIsSocket_ != 0, count, p + offset);
+  const DescriptorKind kind = fd.fdIsSocket_ != 0 ? DescriptorKind::Socket : DescriptorKind::File;
+  const platform::IoResult r = asyncRead(fd.fdFD, kind, count, p + offset);
   if (r.count == -1) {
     process::ioError(errnoFailure(std::u32string(location), r.error));
   }
@@ -49,10 +50,9 @@ void slideContents(ByteBuffer& bb) {
   bb.bufR = n;
 }
 
-// One decoding step from the byte buffer into c, with haLastDecode noted
-// before it and haByteBuffer stored after it.
+// One decoding step from the byte buffer into c, with haByteBuffer stored
+// after it.
 void decodeInto(const HandleState& st, ByteBuffer bb, CharBuffer& c) {
-  *st.haLastDecode = LastDecode{std::nullopt, bb};
   streamEncode(*st.haDecoder, bb, c);
   bb.resetIfEmpty();
   *st.haByteBuffer = bb;

@@ -45,22 +45,22 @@ TEST_F(MkHandleTest, ModeBuffersAndCodecsByTypeAndDevice) {
   struct Case {
     const char* name;
     HandleType type;
-    bool buffered;
+    Buffered buffered;
     bool console;
     BufferMode mode;
     int consoleTests;
     BufferState state;
     bool decoder, encoder;
   } cases[] = {
-      {"reader at a console", HandleType::ReadHandle, true, true, Line, 1,
+      {"reader at a console", HandleType::ReadHandle, Buffered::Yes, true, Line, 1,
        BufferState::ReadBuffer, true, false},
-      {"reader on a pipe", HandleType::ReadHandle, true, false, Block, 1,
+      {"reader on a pipe", HandleType::ReadHandle, Buffered::Yes, false, Block, 1,
        BufferState::ReadBuffer, true, false},
-      {"writer at a console", HandleType::WriteHandle, true, true, Line, 1,
+      {"writer at a console", HandleType::WriteHandle, Buffered::Yes, true, Line, 1,
        BufferState::WriteBuffer, false, true},
-      {"writer on a file", HandleType::WriteHandle, true, false, Block, 1,
+      {"writer on a file", HandleType::WriteHandle, Buffered::Yes, false, Block, 1,
        BufferState::WriteBuffer, false, true},
-      {"unbuffered writer asks nothing", HandleType::WriteHandle, false, true, No, 0,
+      {"unbuffered writer asks nothing", HandleType::WriteHandle, Buffered::No, true, No, 0,
        BufferState::WriteBuffer, false, true},
   };
   for (const Case& c : cases) {
@@ -76,7 +76,6 @@ TEST_F(MkHandleTest, ModeBuffersAndCodecsByTypeAndDevice) {
       EXPECT_TRUE(st.haByteBuffer->isEmpty()) << c.name;
       EXPECT_EQ(st.haCharBuffer->bufSize, 2048u) << c.name;
       EXPECT_EQ(st.haCharBuffer->bufState, c.state) << c.name;
-      EXPECT_EQ(st.haLastDecode->buffer.bufRaw, st.haByteBuffer->bufRaw) << c.name;
       EXPECT_TRUE(st.haBuffers->empty()) << c.name;
       EXPECT_EQ(st.haDecoder != nullptr, c.decoder) << c.name;
       EXPECT_EQ(st.haEncoder != nullptr, c.encoder) << c.name;
@@ -148,7 +147,7 @@ using FrameTest = StreamTest;
 
 TEST_F(FrameTest, TypeChecksNameTheOperationAndTheHandle) {
   auto handleOf = [&](HandleType t, const char32_t* name) {
-    return mkHandle(FD{1, 0}, name, t, false, cp437(), universalNewlineMode, nullptr);
+    return mkHandle(FD{1, 0}, name, t, Buffered::No, cp437(), universalNewlineMode, nullptr);
   };
   const HandleRef reader = handleOf(HandleType::ReadHandle, U"<stdin>");
   const HandleRef writer = handleOf(HandleType::WriteHandle, U"<stdout>");
@@ -261,7 +260,7 @@ TEST_F(SetBufferingTest, Requests) {
   };
   for (const Case& c : cases) {
     dev.console = false;
-    HandleRef h = mkHandle(FD{1, 0}, U"<h>", c.type, false, cp437(), universalNewlineMode,
+    HandleRef h = mkHandle(FD{1, 0}, U"<h>", c.type, Buffered::No, cp437(), universalNewlineMode,
                            nullptr);
     // Set the starting mode with the console out of the way.
     hSetBuffering(h, c.from);
@@ -281,7 +280,7 @@ TEST_F(SetBufferingTest, Requests) {
 }
 
 TEST_F(SetBufferingTest, ClosedHandleRefused) {
-  HandleRef h = mkHandle(FD{1, 0}, U"<stdout>", HandleType::ClosedHandle, false, nullptr,
+  HandleRef h = mkHandle(FD{1, 0}, U"<stdout>", HandleType::ClosedHandle, Buffered::No, nullptr,
                          universalNewlineMode, nullptr);
   EXPECT_EQ(failureText([&] { hSetBuffering(h, No); }),
             "<stdout>: hSetBuffering: illegal operation (handle is closed)");
@@ -318,7 +317,7 @@ TEST_F(FinalizerTest, WritesPendingBytesAndMarksTheHandleFinalized) {
 }
 
 TEST_F(FinalizerTest, RunsWhenTheHandleIsDiscarded) {
-  HandleRef h = mkHandle(FD{1, 0}, U"<stdout>", HandleType::WriteHandle, true, cp437(),
+  HandleRef h = mkHandle(FD{1, 0}, U"<stdout>", HandleType::WriteHandle, Buffered::Yes, cp437(),
                          universalNewlineMode, &stdHandleFinalizer);
   hPutStr(h, U"xy");
   EXPECT_TRUE(dev.writeCalls().empty());

@@ -43,7 +43,7 @@ struct Pipe {
 };
 
 HandleRef onPipe(int fd, HandleType type, const char32_t* name) {
-  return mkHandle(FD{fd, 0}, name, type, true, cp437(), universalNewlineMode, nullptr);
+  return mkHandle(FD{fd, 0}, name, type, Buffered::Yes, cp437(), universalNewlineMode, nullptr);
 }
 
 TEST(RealPipe, UnbufferedOutputArrivesInOrder) {

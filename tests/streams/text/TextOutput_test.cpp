@@ -115,11 +115,28 @@ TEST_F(TextOutputTest, LongTextInChunksFillsTheByteBufferOnce) {
   EXPECT_EQ(pending(h).size(), 1808u);
 }
 
-TEST_F(TextOutputTest, BlockSizeIsTestedAfterTheWholeChunk) {
-  const HandleRef h = output(BufferMode::blockBuffering(100));
-  hPutStr(h, std::u32string(150, U'y'));
-  EXPECT_EQ(dev.writes(), Writes{std::string(150, 'y')});
-  EXPECT_EQ(pending(h), "");
+TEST_F(TextOutputTest, BlockSizeIsTestedAfterEachChunk) {
+  // Each chunk is encoded whole and then the byte count is held against the
+  // size: at or above it, the buffer is written out.
+  struct Case {
+    const char* name;
+    std::int64_t size;
+    std::size_t length;
+    Writes writes;
+  } cases[] = {
+      {"a chunk of 150 past a size of 100", 100, 150, {std::string(150, 'y')}},
+      {"two full chunks of 2047, each at the size", 2047, 4094,
+       {std::string(2047, 'y'), std::string(2047, 'y')}},
+      {"a text of exactly the size", 3, 3, {"yyy"}},
+  };
+  for (const Case& c : cases) {
+    FakeDevice d;
+    ScopedDevice scope(d);
+    const HandleRef h = output(BufferMode::blockBuffering(c.size));
+    hPutStr(h, std::u32string(c.length, U'y'));
+    EXPECT_EQ(d.writes(), c.writes) << c.name;
+    EXPECT_EQ(pending(h), "") << c.name;
+  }
 }
 
 TEST_F(TextOutputTest, ChunkKeepsRoomForALineEnd) {
