@@ -18,16 +18,16 @@ void hSetBuffering(const HandleRef& h, BufferMode mode) {
     if (mode.kind == BufferMode::Kind::BlockBuffering && mode.size && *mode.size <= 0) {
       process::ioError(process::ioe_bufsiz(*mode.size));
     }
-    // 4. and 5. A readable console gets its line input for the buffered
+    // 4. A readable console gets its line input for the buffered
     // modes; NoBuffering leaves the console as it is.
     const bool isTty = isTerminal(st.haDevice);
     if (isTty && isReadableHandleType(st.haType) &&
         mode.kind != BufferMode::Kind::NoBuffering) {
       setRaw(st.haDevice, RawMode::Off);
     }
-    // 6. Empty the spare list.
+    // 5. Empty the spare list.
     st.haBuffers->clear();
-    // 7. The new mode.
+    // 6. The new mode.
     HandleState next = st;
     next.haBufferMode = mode;
     return next;

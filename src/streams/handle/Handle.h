@@ -74,21 +74,21 @@ using BufferList = std::vector<SpareBuffer>;
 class HandleLock;
 
 struct HandleState {
-  FD haDevice;                              // 1
-  HandleType haType;                        // 2
-  Cell<ByteBuffer> haByteBuffer;            // 3
-  BufferMode haBufferMode;                  // 4
+  FD haDevice;
+  HandleType haType;
+  Cell<ByteBuffer> haByteBuffer;
+  BufferMode haBufferMode;
   // haLastDecode (the decoder's state and the byte buffer as they were
   // before the last decoding step) is not kept: only a rewind of decoded
   // input would read it, and nothing in this program rewinds.
-  Cell<CharBuffer> haCharBuffer;            // 6
-  Cell<BufferList> haBuffers;               // 7
-  std::shared_ptr<TextEncoder> haEncoder;   // 8: present when the type writes
-  std::shared_ptr<TextDecoder> haDecoder;   // 9: present when the type reads
-  TextEncodingRef haCodec;                  // 10
-  Newline haInputNL;                        // 11
-  Newline haOutputNL;                       // 12
-  std::shared_ptr<HandleLock> haOtherSide;  // 13: always absent here
+  Cell<CharBuffer> haCharBuffer;
+  Cell<BufferList> haBuffers;
+  std::shared_ptr<TextEncoder> haEncoder;   // present when the type writes
+  std::shared_ptr<TextDecoder> haDecoder;   // present when the type reads
+  TextEncodingRef haCodec;
+  Newline haInputNL;
+  Newline haOutputNL;
+  std::shared_ptr<HandleLock> haOtherSide;  // always absent here
 };
 
 // What the lock cell holds: a state, or the finalized marker.

@@ -79,7 +79,7 @@ void writeCharBuffer(const HandleState& st, CharBuffer cb) {
   if (!st.haEncoder) process::ioError(process::unsupportedOperation());
   ByteBuffer& bb = *st.haByteBuffer;
   for (;;) {
-    // 1. and 2. One encoding pass.
+    // 1. One encoding pass.
     const std::size_t cbL = cb.bufL;
     const std::size_t bbL = bb.bufL, bbR = bb.bufR;
     try {
@@ -89,7 +89,7 @@ void writeCharBuffer(const HandleState& st, CharBuffer cb) {
       bb.bufR = bbR;
       throw;
     }
-    // 3. Write out or keep.
+    // 2. Write out or keep.
     const BufferMode& mode = st.haBufferMode;
     const bool writeOutNow =
         bb.isFull() || (!cb.isEmpty() && cb.bufL == cbL) ||
@@ -97,7 +97,7 @@ void writeCharBuffer(const HandleState& st, CharBuffer cb) {
          static_cast<std::int64_t>(bb.count()) >= *mode.size) ||
         mode.kind == BufferMode::Kind::NoBuffering;
     if (writeOutNow) writeOut(st, bbL, bbR);
-    // 4. Characters left.
+    // 3. Characters left.
     if (cb.isEmpty()) return;
   }
 }
@@ -191,7 +191,8 @@ void writeBlocks(const HandleRef& h, FlushLines L, AddLineEnd a, Newline nl,
 }
 
 void hPutStrWith(const HandleRef& h, std::u32string_view t, AddLineEnd addNL) {
-  // 1. The mode, the line end and (buffered) a spare buffer.
+  // The mode, the line end and (buffered) a spare buffer; then the text
+  // character by character unbuffered, else in blocks.
   struct Plan {
     BufferMode mode;
     Newline nl;
@@ -203,14 +204,14 @@ void hPutStrWith(const HandleRef& h, std::u32string_view t, AddLineEnd addNL) {
     return plan;
   });
   switch (p.mode.kind) {
-    case BufferMode::Kind::NoBuffering:  // 2.
+    case BufferMode::Kind::NoBuffering:
       for (char32_t c : t) hPutChar(h, c);
       if (addNL == AddLineEnd::Yes) hPutChar(h, LF);
       return;
-    case BufferMode::Kind::LineBuffering:  // 3.
+    case BufferMode::Kind::LineBuffering:
       writeBlocks(h, FlushLines::Yes, addNL, p.nl, *p.spare, t);
       return;
-    case BufferMode::Kind::BlockBuffering:  // 4.
+    case BufferMode::Kind::BlockBuffering:
       writeBlocks(h, FlushLines::No, addNL, p.nl, *p.spare, t);
       return;
   }
