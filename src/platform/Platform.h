@@ -41,7 +41,9 @@ bool isConsole(int fd) noexcept;
 bool setConsoleLineInput(int fd) noexcept;
 
 // One device read or write, as the I/O workers make it. A write to a pipe
-// whose reader has gone reports EPIPE.
+// whose reader has gone reports EPIPE. Either call waits while the
+// descriptor is not ready, also when it is non-blocking: it never reports
+// EAGAIN or EWOULDBLOCK.
 IoResult deviceRead(int fd, void* buf, std::size_t len) noexcept;
 IoResult deviceWrite(int fd, const void* buf, std::size_t len) noexcept;
 
