@@ -42,8 +42,8 @@ bool setConsoleLineInput(int fd) noexcept;
 
 // One device read or write, as the I/O workers make it. A write to a pipe
 // whose reader has gone reports EPIPE. Either call waits while the
-// descriptor is not ready, also when it is non-blocking: it never reports
-// EAGAIN or EWOULDBLOCK.
+// descriptor is not ready, also when it is non-blocking: EAGAIN and
+// EWOULDBLOCK are reported only when that wait itself fails.
 IoResult deviceRead(int fd, void* buf, std::size_t len) noexcept;
 IoResult deviceWrite(int fd, const void* buf, std::size_t len) noexcept;
 
@@ -91,7 +91,10 @@ std::string errnoMessage(int e);
 
 // The code page of the run: the console's input code page, else the system's
 // ANSI code page. On POSIX: the character set of the user's locale mapped to
-// a code page number (65001 when it has none).
+// the code page that decodes it as the C library does; a character set that
+// no code page covers to a number above every code page that stands for the
+// set itself, which openCodePage converts under the set's own name; 65001
+// when the C library cannot convert the set either.
 std::uint32_t consoleCodePage();
 
 // The platform's conversion between the bytes of a code page and UTF-16
@@ -132,7 +135,9 @@ class CodePageConverter {
 };
 
 // The converter of codePage, or the C library error number (through error)
-// when the platform cannot convert it; on POSIX the error of iconv_open.
+// when the platform cannot convert it; on POSIX the error of iconv_open. On
+// POSIX a number that consoleCodePage gave for a character set without a code
+// page opens that character set.
 std::unique_ptr<CodePageConverter> openCodePage(std::uint32_t codePage, int& error);
 
 // ---------------------------------------------------------------------------
