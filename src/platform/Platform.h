@@ -151,15 +151,22 @@ std::string firstCommandLineArgument(const char* argv0);
 // Console control events arrive as signals: SIGINT (Ctrl+C) is the event
 // ControlC and SIGQUIT (Ctrl+\, the terminal's break key) the event Break.
 // Blocks both in the calling thread, so that every thread it starts later
-// inherits the block and only awaitConsoleEvent takes them, and ignores
+// inherits the block and only takeConsoleEvent takes them, and ignores
 // SIGPIPE, so that a write to a pipe whose reader has gone fails with EPIPE.
 // Precondition: called first thing in the process, before any thread exists.
 void prepareProcessSignals() noexcept;
 
-// Waits for the next console control event and returns its code: 0 for
-// Ctrl+C, 1 for Ctrl+Break. For the one thread that plays the platform's
-// console handler thread.
-std::uint32_t awaitConsoleEvent() noexcept;
+// Waits until a console control event has arrived that takeConsoleEvent has
+// not taken yet; it may also return without one. For the one thread that
+// plays the platform's console handler thread.
+void awaitConsoleEventArrival() noexcept;
+
+// Takes the oldest console control event that has arrived and returns its
+// code, 0 for Ctrl+C and 1 for Ctrl+Break; -1 at once when none has. An event
+// leaves the platform only here, so a caller that takes and hands on events
+// under a lock of its own can tell, under that lock, of every event sent so
+// far whether it is handed on or still to be taken.
+std::int32_t takeConsoleEvent() noexcept;
 
 // Writes len bytes to fd as a descriptor in text mode takes them: every LF
 // goes out as CR LF. Retries short and interrupted writes and stops silently

@@ -6,6 +6,7 @@
 #include <exception>
 #include <thread>
 
+#include "process/AsyncException.h"
 #include "process/Interrupt.h"
 #include "process/Report.h"
 #include "process/TopHandler.h"
@@ -33,6 +34,11 @@ void runMainIO(void (*program)()) {
       writeReport(U"warning: unable to install console event handler");
     }
     program();
+    // The dialogue has ended. A Ctrl+C or Ctrl+Break sent before is taken
+    // now at the latest, also when its event handler has not yet asked for
+    // the interrupt: the process ends with it rather than in order.
+    const bool unanswered = consoleInterruptUnanswered();
+    if (claimInterrupt() || unanswered) throw UserInterrupt();
   } catch (...) {
     topHandler(std::current_exception());
   }
