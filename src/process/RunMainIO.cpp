@@ -2,9 +2,7 @@
 // run on it), so the event handler needs no test of whether it still exists.
 #include "process/RunMainIO.h"
 
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "process/AsyncException.h"
 #include "process/Interrupt.h"
@@ -20,7 +18,7 @@ void onConsoleEvent(ConsoleEvent event) {
     case ConsoleEvent::Close:
       raiseUserInterrupt();
       // Delivered once the main flow has taken it, which clears the request.
-      while (interruptPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      awaitInterruptTaken();
       return;
     case ConsoleEvent::Logoff:
     case ConsoleEvent::Shutdown:
