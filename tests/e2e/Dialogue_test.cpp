@@ -1,5 +1,6 @@
 // The dialogue through pipes: stdout bytes, empty stderr and the exit status
-// for replies and line ends of every kind, and the code page of the locale.
+// for replies and line ends of every kind, on pipes that their parent made
+// non-blocking too, and the code page of the locale.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +64,41 @@ TEST(Dialogue, DeeplyNestedParentheses) {
   const RunResult r = runExe({.input = input, .timeoutSeconds = 60});
   EXPECT_EQ(r.out, answer("100.0") + BYE);
   EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+// Standard input and output on pipes that their parent made non-blocking:
+// the dialogue is the one of blocking pipes, byte for byte, whether the
+// reader of standard output is slower than the program or the writer of
+// standard input has written nothing yet.
+TEST(NonBlockingPipes, SameDialogueAsBlockingPipes) {
+  if (underWine()) GTEST_SKIP() << "the descriptors of the Windows build never report EAGAIN";
+  const struct {
+    const char* name;
+    RunOptions options;
+    std::string out;
+  } cases[] = {
+      // 5,000 answers are about 220,000 bytes, far more than a pipe holds
+      // while its reader waits.
+      {"stdout: a reader slower than the program",
+       {.input = repeat("212\n", 5000), .nonBlocking = true, .drainAfterMs = 300},
+       repeat(P + L + "100.0\r\n", 5000) + BYE},
+      {"stdin: the writer writes after a pause",
+       {.input = "212\n", .nonBlocking = true, .feedAfterMs = 300},
+       P + L + "100.0\r\n" + BYE},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = runExe(c.options);
+    EXPECT_EQ(r.out.size(), c.out.size()) << c.name;
+    EXPECT_TRUE(r.out == c.out) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_TRUE(r.exited && r.status == 0) << c.name << ": " << describe(r);
+  }
 }
 
 // The code page comes from the locale's character set. U+00A0 is white

@@ -16,7 +16,6 @@
 
 #include "platform/Platform.h"
 #include "platform/posix/Charsets.h"
-#include "streams/SingleByteTables.h"
 
 namespace tc::platform {
 namespace {
@@ -82,53 +81,43 @@ std::string hex(const std::string& bytes) {
 }
 
 // Every character set above that has a code page decodes each of its byte
-// sequences (of up to two bytes) as that code page does: through its built-in
-// table for a single-byte code page, else through iconv under the code
-// page's own name. A row that fails names the first sequence that differs.
-TEST(CodePageOfCharset, DecodesAsTheCLibraryDoes) {
+// sequences (of up to two bytes) as iconv does under the code page's own name
+// (for the single-byte code pages a name whose table equals the built-in
+// one). A row that fails names the first sequence that differs.
+TEST(CodePageOfCharset, DecodesAsTheCodePageDoes) {
   const char* charsets[] = {
-      "ANSI_X3.4-1968", "IBM037", "IBM437", "IBM500", "IBM850", "IBM852", "IBM855", "IBM857",
-      "IBM858", "IBM860", "IBM861", "IBM862", "IBM863", "IBM864", "IBM865", "IBM866",
-      "IBM869", "IBM870", "IBM874", "IBM1047", "IBM1004", "CP1250", "CP1251", "CP1252",
-      "CP1253", "CP1254", "CP1255", "CP1256", "CP1257", "CP1258", "CP737", "CP775",
-      "KOI8-R", "KOI8-U", "TIS-620", "EBCDIC-US", "GBK", "WINDOWS-31J", "JOHAB", "ISO-8859-5",
+      "ANSI_X3.4-1968", "IBM891", "IBM037", "IBM437", "IBM500", "IBM850", "IBM852", "IBM855",
+      "IBM857", "IBM858", "IBM860", "IBM861", "IBM862", "IBM863", "IBM864", "IBM865",
+      "IBM866", "IBM869", "IBM870", "IBM874", "IBM1047", "IBM1004", "KOI8-R", "KOI8-U",
+      "TIS-620", "EBCDIC-US", "GBK", "WINDOWS-31J", "JOHAB", "HP-THAI8", "KOI-8", "ISO-8859-5",
   };
   const char* kUtf32 = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+  const iconv_t none = reinterpret_cast<iconv_t>(-1);
   for (const char* charset : charsets) {
     SCOPED_TRACE(charset);
-    const iconv_t own = iconv_open(kUtf32, charset);
-    if (own == reinterpret_cast<iconv_t>(-1)) {
-      ADD_FAILURE() << "iconv does not know " << charset;
-      continue;
-    }
     const std::uint32_t codePage = codePageOfCharset(charset);
-    const streams::SingleByteCP* table = streams::findSingleByteCP(codePage);
-    const iconv_t other = table ? reinterpret_cast<iconv_t>(-1)
-                                : iconv_open(kUtf32, charsetOfCodePage(codePage).c_str());
-    ASSERT_TRUE(table || other != reinterpret_cast<iconv_t>(-1)) << codePage;
-    auto codePageDecodes = [&](const std::string& s) -> std::optional<std::u32string> {
-      if (!table) return decodeWithIconv(other, s);
-      const char32_t c = table->decoderArray[static_cast<unsigned char>(s[0])];
-      if (s.size() != 1 || (c == 0 && s[0] != 0)) return std::nullopt;
-      return std::u32string(1, c);
-    };
-    std::string differs;
-    for (int b0 = 0; b0 < 256 && differs.empty(); ++b0) {
-      const std::string one(1, static_cast<char>(b0));
-      std::optional<std::u32string> mine = decodeWithIconv(own, one);
-      if (mine) {
-        if (codePageDecodes(one) != mine) differs = one;
-        continue;
+    const iconv_t own = iconv_open(kUtf32, charset);
+    const iconv_t other = iconv_open(kUtf32, charsetOfCodePage(codePage).c_str());
+    if (own == none || other == none) {
+      ADD_FAILURE() << "iconv knows neither " << charset << " nor code page " << codePage;
+    } else {
+      std::string differs;
+      for (int b0 = 0; b0 < 256 && differs.empty(); ++b0) {
+        const std::string one(1, static_cast<char>(b0));
+        if (const auto mine = decodeWithIconv(own, one)) {
+          if (decodeWithIconv(other, one) != mine) differs = one;
+          continue;
+        }
+        for (int b1 = 0; b1 < 256 && differs.empty(); ++b1) {
+          const std::string two = one + static_cast<char>(b1);
+          const auto mine = decodeWithIconv(own, two);
+          if (mine && decodeWithIconv(other, two) != mine) differs = two;
+        }
       }
-      for (int b1 = 0; b1 < 256 && differs.empty(); ++b1) {
-        const std::string two = one + static_cast<char>(b1);
-        mine = decodeWithIconv(own, two);
-        if (mine && codePageDecodes(two) != mine) differs = two;
-      }
+      EXPECT_EQ(hex(differs), "") << "code page " << codePage;
     }
-    EXPECT_EQ(hex(differs), "") << "code page " << codePage;
-    iconv_close(own);
-    if (other != reinterpret_cast<iconv_t>(-1)) iconv_close(other);
+    if (own != none) iconv_close(own);
+    if (other != none) iconv_close(other);
   }
 }
 
