@@ -3,7 +3,7 @@
 // single-byte table (1252) and the platform codec (932).
 #include <benchmark/benchmark.h>
 
-#include "streams/TextEncoding.h"
+#include "streams/codec/TextEncoding.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Platform.h"
-#include "streams/Buffering.h"
-#include "streams/IOManager.h"
-#include "streams/MkHandle.h"
-#include "streams/TextOutput.h"
+#include "streams/handle/Buffering.h"
+#include "streams/pool/IOManager.h"
+#include "streams/handle/MkHandle.h"
+#include "streams/text/TextOutput.h"
 
 namespace {
 
@@ -76,15 +76,17 @@ void BM_DirectWrite(benchmark::State& state) {
 
 void BM_PoolWrite(benchmark::State& state) {
   const char byte = 'x';
-  run(state, [&](int fd) { benchmark::DoNotOptimize(streams::asyncWrite(fd, false, 1, &byte)); });
+  run(state, [&](int fd) {
+    benchmark::DoNotOptimize(streams::asyncWrite(fd, streams::DescriptorKind::File, 1, &byte));
+  });
 }
 
 void BM_UnbufferedPutChar(benchmark::State& state) {
   Sink sink(state.range(0) != 0);
   const streams::HandleRef h =
       streams::mkHandle(streams::FD{sink.fd(), 0}, U"<out>", streams::HandleType::WriteHandle,
-                        false, streams::codePageEncoding(437), streams::universalNewlineMode,
-                        nullptr);
+                        streams::Buffered::No, streams::codePageEncoding(437),
+                        streams::universalNewlineMode, nullptr);
   streams::hSetBuffering(h, streams::BufferMode::noBuffering());
   const double cpu0 = processCpuNs();
   for (auto _ : state) streams::hPutChar(h, U'x');

@@ -72,7 +72,7 @@ void digitsDefault(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const double x = v[i++ & (valueCount - 1)];
-    benchmark::DoNotOptimize(tc::numbers::floatToDigits(10, x < 0 ? -x : x));
+    benchmark::DoNotOptimize(tc::numbers::floatToDigits(x < 0 ? -x : x));
   }
 }
 

@@ -1,7 +1,9 @@
 // One handler for input/output failures encloses the endless repetition of
-// the eight steps of an iteration, so the first such failure anywhere ends
-// the dialogue for good. The reply is accepted (step 5) before anything of
-// the result line goes out (step 8).
+// the eight steps of an iteration, each numbered at the end of its line:
+// 1, 2 both standard Handles unbuffered; 3 the prompt; 4 one reply line;
+// 5 its value; 6 the conversion; 7 the result text; 8 the result line.
+// The first such failure anywhere ends the dialogue for good. The reply is
+// accepted (5) before anything of the result line goes out (8).
 #include "Main.h"
 
 #include <string>
@@ -9,12 +11,12 @@
 #include "TemperatureConversion.h"
 #include "numbers/ReadIO.h"
 #include "numbers/Show.h"
-#include "process/IOException.h"
-#include "process/Interrupt.h"
-#include "streams/Buffering.h"
-#include "streams/LineInput.h"
-#include "streams/StdHandles.h"
-#include "streams/TextOutput.h"
+#include "process/failure/IOException.h"
+#include "process/failure/Interrupt.h"
+#include "streams/handle/Buffering.h"
+#include "streams/text/LineInput.h"
+#include "streams/handle/StdHandles.h"
+#include "streams/text/TextOutput.h"
 
 namespace Main {
 

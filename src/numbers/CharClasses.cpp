@@ -1,5 +1,5 @@
-// White-space test in two steps: code points up to U+0377 by direct
-// comparison; above it, a search by halving in the sorted table of ranges
+// White-space test in two steps: 1. code points up to U+0377 by direct
+// comparison; 2. above it, a search by halving in the sorted table of ranges
 // `spacechars` (first code point, length).
 #include "numbers/CharClasses.h"
 

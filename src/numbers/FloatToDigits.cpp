@@ -1,31 +1,40 @@
-// The exact path: x = r / s with the half-gaps mUp / s and mDn / s to its
-// neighbours; k is estimated from log2 x, corrected upwards until
-// 10^(k-1) < H <= 10^k (H = (r + mUp) / s), then one digit is generated per
-// step until the truncated decimal or its successor lies strictly inside.
+// The exact path, in GMP integers, in nine steps:
+//   1. zero gives the digit 0 with exponent 0;
+//   2. decompose x = f0 * 2^e0 with bit 52 of f0 set;
+//   3. back to the binary64 grid: x = f * 2^e with e >= -1074;
+//   4. starting values: x = r / s with the half-gaps mUp / s and mDn / s to
+//      its neighbours; the rounding interval ends at H = (r + mUp) / s;
+//   5. estimate the decimal exponent k from log2 x;
+//   6. correct k upwards until 10^(k-1) < H <= 10^k;
+//   7. scale to R / S = x / 10^k < 1, with M+ and M- alike;
+//   8. generate one digit at a time until the truncated decimal or its
+//      successor lies strictly inside the interval;
+//   9. the digits with exponent k.
 #include "numbers/FloatToDigits.h"
 
 #include <bit>
 #include <cassert>
 
-#include "numbers/Mpz64.h"
+#include "numbers/Binary64.h"
 #include "numbers/FloatToDigitsFast.h"
+#include "numbers/Mpz64.h"
 #include "numbers/PowerTables.h"
 
 namespace tc::numbers {
 namespace {
 
-constexpr std::int64_t minExp = -1074;  // -1021 minimum exponent less 53 bits of precision
-constexpr std::uint64_t fractionMask = (std::uint64_t{1} << 52) - 1;
+// The grid of every binary64 value: x = f * 2^e with e >= minExp.
+constexpr std::int64_t minExp = kMinExpIntegerSignificand;
 
 }  // namespace
 
 DecodedDouble decodeDoubleInteger(double x) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & fractionMask;
-  assert(biased != 0x7FF && (biased != 0 || fraction != 0));
+  const auto biased = static_cast<std::int64_t>((bits >> kFractionBits) & kBiasedExponentAllOnes);
+  const std::uint64_t fraction = bits & kFractionMask;
+  assert(biased != static_cast<std::int64_t>(kBiasedExponentAllOnes) && (biased != 0 || fraction != 0));
   if (biased != 0) {
-    return {mpzFromU64(fraction | (std::uint64_t{1} << 52)), biased - 1075};
+    return {mpzFromU64(fraction | kHiddenBit), biased - kExponentBias - kFractionBits};
   }
   // Subnormal: shift the mantissa up until bit 52 is set (at least once).
   std::uint64_t mantissa = fraction;
@@ -33,7 +42,7 @@ DecodedDouble decodeDoubleInteger(double x) {
   do {
     mantissa <<= 1;
     --e0;
-  } while ((mantissa >> 52) == 0);
+  } while ((mantissa >> kFractionBits) == 0);
   return {mpzFromU64(mantissa), e0};
 }
 
@@ -62,7 +71,7 @@ FloatDigits floatToDigitsExact(double x) {
 
   // 4. Starting values: x = r / s, half-gaps mUp / s and mDn / s. A power of
   //    two (f = 2^52) has its gap below halved, except at e = minExp.
-  const bool powerOfTwo = f == expt(2, 52);
+  const bool powerOfTwo = f == expt(2, kFractionBits);
   mpz_class r, s, mUp, mDn;
   if (e >= 0) {
     const mpz_class be = expt(2, e);
@@ -90,7 +99,7 @@ FloatDigits floatToDigitsExact(double x) {
   }
 
   // 5. Estimate: lx = floor(log2 x); 8651/28738 lies just below log10 2.
-  const std::int64_t lx = e0 + 52;
+  const std::int64_t lx = e0 + kFractionBits;
   const std::int64_t k0 = (lx * 8651) / 28738 + (lx >= 0 ? 1 : 0);
 
   // 6. Correction upwards to the unique k with 10^(k-1) < H <= 10^k.
@@ -146,9 +155,7 @@ FloatDigits floatToDigitsExact(double x) {
   return result;
 }
 
-FloatDigits floatToDigits(int base, double x) {
-  assert(base == 10);
-  (void)base;
+FloatDigits floatToDigits(double x) {
   if (const auto fast = floatToDigitsFast(x)) return *fast;
   return floatToDigitsExact(x);
 }

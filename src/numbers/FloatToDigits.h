@@ -21,10 +21,10 @@ struct DecodedDouble {
 DecodedDouble decodeDoubleInteger(double x);
 
 // Of all decimals strictly inside x's rounding interval, a shortest one; of
-// those the nearest to x, and of two equally near the larger.
-// Preconditions: base is 10; x is +0.0, -0.0 or positive and finite.
+// those the nearest to x, and of two equally near the larger; the digits are
+// decimal. Precondition: x is +0.0, -0.0 or positive and finite.
 // Never fails; its only effect is filling entries of the power tables.
-FloatDigits floatToDigits(int base, double x);
+FloatDigits floatToDigits(double x);
 
 // The same result from the exact GMP path alone (the reference).
 FloatDigits floatToDigitsExact(double x);

@@ -1,22 +1,27 @@
-// The exact path's steps on fixed-width integers. Every quantity of digit
-// generation stays below 11 * S (R < S, R' + M+' < S + 10 * S), so the loop
-// is safe on 64 bits when S < 2^60 and on 128 bits when S < 2^124; the
-// starting values, the correction of k and the scaling decline on overflow.
-// On 64 bits the first 15 digits usually come from a single division.
+// The nine steps of the exact path (FloatToDigits.cpp) on fixed-width
+// integers: 1. zero; 2. decomposition x = f0 * 2^e0; 3. back to the grid
+// e >= -1074; 4. starting values r, s, mUp, mDn; 5. estimate of k;
+// 6. correction of k; 7. scaling to R / S < 1; 8. digit generation;
+// 9. exponent k. Every quantity of digit generation stays below 11 * S
+// (R < S, R' + M+' < S + 10 * S), so the loop is safe on 64 bits when
+// S < 2^60 and on 128 bits when S < 2^124; the starting values, the
+// correction of k and the scaling decline on overflow. On 64 bits the first
+// 15 digits usually come from a single division.
 #include "numbers/FloatToDigitsFast.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
 
+#include "numbers/Binary64.h"
+
 namespace tc::numbers {
 namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
-constexpr std::int64_t minExp = -1074;
-constexpr std::uint64_t fractionMask = (std::uint64_t{1} << 52) - 1;
-constexpr std::uint64_t hiddenBit = std::uint64_t{1} << 52;
+// The grid of every binary64 value: x = f * 2^e with e >= minExp.
+constexpr std::int64_t minExp = kMinExpIntegerSignificand;
 
 // Bounds on S for the digit loop: 11 * S must stay below 2^width.
 constexpr std::uint64_t limit64 = std::uint64_t{1} << 60;
@@ -70,27 +75,28 @@ struct DigitDivider64 {
   }
 };
 
-// Step 8 on integers of type U with its divider. Preconditions: 0 < R < S,
-// mDn <= mUp, R + mUp <= S, and 11 * S representable in U.
+// The digit generation of step 8 on integers of type U with its divider.
+// Preconditions: 0 < R < S, mDn <= mUp, R + mUp <= S, and 11 * S
+// representable in U.
 template <typename U, typename Divider>
 void generateDigits(U r, U s, U mUp, U mDn, FloatDigits& result) {
   const Divider divider{s};
   for (;;) {
-    // 1. q = 10R / S and R' = 10R mod S (R' is left in t).
+    // The digit q = 10R / S and R' = 10R mod S (R' is left in t).
     U t = r * 10;
     const U q = divider.divide(t);
-    // 2.-3. Scaled half-gaps and the two strict tests.
+    // The scaled half-gaps and the two strict tests against the interval ends.
     mUp *= 10;
     mDn *= 10;
     const bool low = t < mDn;
     const bool high = t + mUp > s;
     if (!low && !high) {
-      // 4. Neither end reached: keep the digit and continue.
+      // Neither end reached: keep the digit and continue.
       result.append(static_cast<std::uint8_t>(q));
       r = t;
       continue;
     }
-    // 5.-7. Stop: q, q + 1, or the nearer of the two (a tie to q + 1).
+    // Stop: q, q + 1, or the nearer of the two (a tie to q + 1).
     if (low && (!high || 2 * t < s)) {
       result.append(static_cast<std::uint8_t>(q));
     } else {
@@ -149,15 +155,17 @@ std::optional<FloatDigits> floatToDigitsFast(double x) {
 
   // 2. Decomposition into f0 * 2^e0 with bit 52 of f0 set.
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & fractionMask;
+  const auto biased = static_cast<std::int64_t>((bits >> kFractionBits) & kBiasedExponentAllOnes);
+  const std::uint64_t fraction = bits & kFractionMask;
   std::uint64_t f0;
   std::int64_t e0;
   if (biased != 0) {
-    f0 = fraction | hiddenBit;
-    e0 = biased - 1075;
+    f0 = fraction | kHiddenBit;
+    e0 = biased - kExponentBias - kFractionBits;
   } else {
-    const int shift = std::countl_zero(fraction) - 11;
+    // Subnormal: the leading bit of the fraction, at bit 63 - countl_zero,
+    // moves up to bit 52.
+    const int shift = std::countl_zero(fraction) - (63 - kFractionBits);
     f0 = fraction << shift;
     e0 = minExp - shift;
   }
@@ -171,7 +179,7 @@ std::optional<FloatDigits> floatToDigitsFast(double x) {
   }
 
   // 4. Starting values; decline unless r and s stay below 2^124.
-  const bool powerOfTwo = f == hiddenBit;
+  const bool powerOfTwo = f == kHiddenBit;
   u128 r, s, mUp, mDn;
   if (e >= 0) {
     if (e > 68) return std::nullopt;  // r <= 2^53 * 2^(e+2) < 2^124
@@ -203,7 +211,7 @@ std::optional<FloatDigits> floatToDigitsFast(double x) {
   }
 
   // 5. Estimate of k.
-  const std::int64_t lx = e0 + 52;
+  const std::int64_t lx = e0 + kFractionBits;
   const std::int64_t k0 = (lx * 8651) / 28738 + (lx >= 0 ? 1 : 0);
 
   // 6. Correction, at most two tests (k0 is k or k - 1 for binary64; decline

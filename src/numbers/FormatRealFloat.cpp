@@ -9,14 +9,12 @@
 #include <cassert>
 #include <cstdint>
 
+#include "numbers/Binary64.h"
 #include "numbers/FloatToDigits.h"
 #include "numbers/ShowSignedInt.h"
 
 namespace tc::numbers {
 namespace {
-
-constexpr std::uint64_t exponentMask = 0x7FF0000000000000;
-constexpr std::uint64_t fractionMask = 0x000FFFFFFFFFFFFF;
 
 // The longest layout: fixed notation of the smallest subnormal, "0.", 323
 // zeros and its digit; every exponent layout has at most 17 + 3 + 20.
@@ -26,13 +24,13 @@ constexpr std::size_t longestLayout = 2 + 323 + FloatDigits::maxDigits;
 
 std::u32string formatRealFloatAlt(FFFormat format, double x) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
-  // 2.-3. Not-a-number (any sign bit, any payload), then +Infinity.
-  if ((bits & exponentMask) == exponentMask) return (bits & fractionMask) != 0 ? U"NaN" : U"Infinity";
-  assert(!(x < 0.0) && bits != 0x8000000000000000);
+  // Not-a-number (any sign bit, any payload), then +Infinity.
+  if ((bits & kExponentMask) == kExponentMask) return (bits & kFractionMask) != 0 ? U"NaN" : U"Infinity";
+  assert(!(x < 0.0) && bits != kSignBit);
 
-  // 4. Digits and exponent; the characters are written to a local buffer
-  //    and the text is allocated once at the end.
-  const FloatDigits fd = floatToDigits(10, x);
+  // Digits and exponent; the characters are written to a local buffer and
+  // the text is allocated once at the end.
+  const FloatDigits fd = floatToDigits(x);
   const int n = fd.count;
   const std::int64_t e = fd.exponent;
   std::array<char32_t, longestLayout> buffer;
@@ -41,7 +39,7 @@ std::u32string formatRealFloatAlt(FFFormat format, double x) {
     for (int i = from; i < to; ++i) *out++ = intToDigit(fd.digits[static_cast<std::size_t>(i)]);
   };
 
-  // 5. Notation.
+  // The notation: FFGeneric takes exponent notation outside 0 <= e <= 7.
   const bool exponentNotation = format == FFFormat::FFExponent || (format == FFFormat::FFGeneric && (e < 0 || e > 7));
   if (exponentNotation) {
     putDigits(0, 1);
@@ -52,8 +50,8 @@ std::u32string formatRealFloatAlt(FFFormat format, double x) {
       putDigits(1, n);
     }
     *out++ = U'e';
-    // 6. Exponent text of e - 1.
-    for (char32_t c : showSignedInt(0, e - 1)) *out++ = c;
+    // The exponent text of e - 1.
+    for (char32_t c : showSignedInt(e - 1)) *out++ = c;
   } else if (e <= 0) {
     *out++ = U'0';
     *out++ = U'.';

@@ -1,7 +1,8 @@
 // The tokens of a reply line: `Number` (a based integer or a decimal, with its
-// digit values and exponent exactly as written), `Lexeme` (a tagged value of
-// seven kinds) and the accepted token that the reply grammar hands to the
-// value side: a number lexeme and the minus flag.
+// digit values and exponent exactly as written), `Lexeme` (a number or an
+// identifier, the two kinds of token that can stand for a value) and the
+// accepted token that the reply grammar hands to the value side: a number
+// lexeme and the minus flag.
 #pragma once
 
 #include <cstdint>
@@ -35,32 +36,20 @@ struct MkDecimal {
 
 using Number = std::variant<MkNumber, MkDecimal>;
 
-// The seven kinds of lexeme with their payloads. The reply grammar makes only
-// `Number` and `Ident` lexemes; every other kind gets no value.
+// The kinds of lexeme that the reply grammar hands on, with their payloads.
+// The grammar recognises the reply directly, so the tokens it refuses (the
+// minus sign, punctuation, character and string literals, the end of the
+// line) are never built; it makes an `Ident` only of "NaN" and "Infinity".
 namespace lexeme {
-struct Char {
-  char32_t value;
-};
-struct String {
-  std::u32string text;
-};
-struct Punc {
-  std::u32string text;
-};
 struct Ident {
-  std::u32string text;
-};
-struct Symbol {
   std::u32string text;
 };
 struct Number {
   numbers::Number value;
 };
-struct EOF_ {};  // the end of the line; EOF itself is a macro of <cstdio>
 }  // namespace lexeme
 
-using Lexeme = std::variant<lexeme::Char, lexeme::String, lexeme::Punc, lexeme::Ident,
-                            lexeme::Symbol, lexeme::Number, lexeme::EOF_>;
+using Lexeme = std::variant<lexeme::Ident, lexeme::Number>;
 
 // What the reply grammar accepts: the number lexeme (a `Number` lexeme, or an
 // `Ident` lexeme "NaN" or "Infinity") and whether a lone minus sign stood

@@ -22,34 +22,6 @@ inline mpz_class mpzFromU64(std::uint64_t v) {
   }
 }
 
-// z = v, z = a * v, z = a + v, with GMP's own _ui forms where they take
-// 64-bit words.
-inline void mpzSetU64(mpz_ptr z, std::uint64_t v) {
-  if constexpr (sizeof(unsigned long) >= sizeof(std::uint64_t)) {
-    mpz_set_ui(z, static_cast<unsigned long>(v));
-  } else {
-    mpz_import(z, 1, -1, sizeof v, 0, 0, &v);
-  }
-}
-
-inline void mpzMulU64(mpz_ptr z, mpz_srcptr a, std::uint64_t v) {
-  if constexpr (sizeof(unsigned long) >= sizeof(std::uint64_t)) {
-    mpz_mul_ui(z, a, static_cast<unsigned long>(v));
-  } else {
-    const mpz_class t = mpzFromU64(v);
-    mpz_mul(z, a, t.get_mpz_t());
-  }
-}
-
-inline void mpzAddU64(mpz_ptr z, mpz_srcptr a, std::uint64_t v) {
-  if constexpr (sizeof(unsigned long) >= sizeof(std::uint64_t)) {
-    mpz_add_ui(z, a, static_cast<unsigned long>(v));
-  } else {
-    const mpz_class t = mpzFromU64(v);
-    mpz_add(z, a, t.get_mpz_t());
-  }
-}
-
 // The low 64 bits of |n| (all of it when |n| < 2^64).
 inline std::uint64_t mpzLowU64(const mpz_class& n) {
   return static_cast<std::uint64_t>(mpz_getlimbn(n.get_mpz_t(), 0));

@@ -7,11 +7,19 @@
 
 #include <gmpxx.h>
 
+#include "numbers/Binary64.h"
+
 namespace tc::numbers {
 
 inline constexpr std::int64_t minExpt = 0;
-inline constexpr std::int64_t maxExpt = 1100;   // 2^1074 is the largest power of 2 a binary64 needs
-inline constexpr std::int64_t maxExpt10 = 324;  // 10^323 is the largest power of 10 a binary64 needs
+inline constexpr std::int64_t maxExpt = 1100;
+inline constexpr std::int64_t maxExpt10 = 324;
+
+// The largest power of 2 that the shortest digits of a binary64 value ask for
+// is 2^1074, the denominator of the smallest subnormal value 2^-1074.
+static_assert(maxExpt >= -kMinExpIntegerSignificand);
+// The largest power of 10 is 10^323: the decimal exponent k of the shortest
+// digits runs from -323 (2^-1074 is about 0.49 * 10^-323) to 309.
 
 // 2^n for minExpt <= n <= maxExpt, from the table. The reference stays valid
 // until the process ends. Single-threaded: the first use of an entry fills it.

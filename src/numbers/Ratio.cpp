@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {
@@ -21,10 +21,10 @@ std::uint64_t removeFivesUpTo(mpz_class& m, std::uint64_t limit) {
   mpz_ptr mp = m.get_mpz_t();
   if (limit == 0 || mpz_divisible_ui_p(mp, 5) == 0) return 0;
 
-  // 1. Rising: divide by powers[i] = 5^(2^i) for i = 0, 1, ... while it
-  //    divides and the count stays within limit. After i steps, 2^i - 1
-  //    factors are gone and the rest r = min(multiplicity left, limit -
-  //    count) is below 2^i.
+  // Rising: divide by powers[i] = 5^(2^i) for i = 0, 1, ... while it
+  // divides and the count stays within limit. After i steps, 2^i - 1
+  // factors are gone and the rest r = min(multiplicity left, limit - count)
+  // is below 2^i.
   std::vector<mpz_class> powers;
   std::uint64_t count = 0;
   mpz_class p = 5;
@@ -37,7 +37,7 @@ std::uint64_t removeFivesUpTo(mpz_class& m, std::uint64_t limit) {
     process::checkInterrupt();
   }
 
-  // 2. Falling: take the binary digits of r from the top.
+  // Falling: take the binary digits of r from the top.
   for (std::size_t i = powers.size(); i-- > 0;) {
     const std::uint64_t step = std::uint64_t{1} << i;
     if (count + step <= limit && mpz_divisible_p(mp, powers[i].get_mpz_t()) != 0) {
@@ -59,12 +59,12 @@ Ratio wholeRatio(mpz_class n) {
 Ratio decimalRatio(mpz_class M, std::uint64_t k) {
   assert(sgn(M) >= 0);
   if (sgn(M) == 0) return Ratio{0, 1};
-  // 1. Factors 2.
+  // Factors 2.
   const std::uint64_t a = std::min<std::uint64_t>(mpz_scan1(M.get_mpz_t(), 0), k);
   mpz_tdiv_q_2exp(M.get_mpz_t(), M.get_mpz_t(), a);
-  // 2. Factors 5.
+  // Factors 5.
   const std::uint64_t b = removeFivesUpTo(M, k);
-  // 3. The rest of 10^k.
+  // The rest of 10^k.
   mpz_class d;
   mpz_ui_pow_ui(d.get_mpz_t(), 5, k - b);
   mpz_mul_2exp(d.get_mpz_t(), d.get_mpz_t(), k - a);

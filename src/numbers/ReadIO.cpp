@@ -4,7 +4,7 @@
 
 #include "numbers/ReplyGrammar.h"
 #include "numbers/ReplyValue.h"
-#include "process/IOException.h"
+#include "process/failure/IOException.h"
 
 namespace tc::numbers {
 
@@ -12,7 +12,7 @@ double readIO(std::u32string_view line) {
   if (std::optional<AcceptedToken> token = acceptReply(line)) {
     if (std::optional<double> value = readNumber(*token)) return *value;
   }
-  process::ioError(process::userError(U"Prelude.readIO: no parse"));
+  process::ioError(process::userError(U"readIO: no parse"));
 }
 
 }  // namespace tc::numbers

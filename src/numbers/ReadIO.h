@@ -6,7 +6,7 @@
 namespace tc::numbers {
 
 // The binary64 value of a reply line that is exactly one number; otherwise
-// raises the IOException userError("... readIO: no parse").
+// raises the IOException userError("readIO: no parse").
 double readIO(std::u32string_view line);
 
 }  // namespace tc::numbers

@@ -1,7 +1,8 @@
-// The reply grammar recognised directly in one left-to-right pass: count the
-// opening parentheses (with white space around them), read the optional lone
-// minus sign and the number lexeme, then expect as many closing parentheses,
-// each after white space, and only white space to the end of the line.
+// The reply grammar recognised directly in one left-to-right pass:
+//   1. count the opening parentheses (with white space around them);
+//   2. read the optional lone minus sign and the number lexeme;
+//   3. expect as many closing parentheses, each after white space;
+//   4. expect only white space to the end of the line.
 // Scanning loops take a pending interrupt every few thousand code points.
 #include "numbers/ReplyGrammar.h"
 
@@ -10,7 +11,7 @@
 
 #include "numbers/CharClasses.h"
 #include "numbers/ValInteger.h"
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {

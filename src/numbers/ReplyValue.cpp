@@ -12,14 +12,14 @@
 #include "numbers/Binary64.h"
 #include "numbers/RoundRatio.h"
 #include "numbers/ValInteger.h"
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {
 
 // Bound of the exponents that the exact value works with: far beyond the
 // reach of any reply that passes the pre-check, far within int64.
-constexpr std::int64_t kExponentBound = std::int64_t{1} << 62;
+[[maybe_unused]] constexpr std::int64_t kExponentBound = std::int64_t{1} << 62;
 
 // M * 10^x as a ratio: a whole number for x >= 0, else reduced.
 Ratio scaledByTen(mpz_class M, std::int64_t x) {
@@ -59,11 +59,11 @@ Ratio fracExp(std::int64_t x, const Digits& integerDigits, const Digits& fractio
 }
 
 Ratio numberToRational(const Number& n) {
-  // 1. A based integer: N / 1.
+  // A based integer: N / 1.
   if (const auto* based = std::get_if<MkNumber>(&n)) {
     return wholeRatio(valInteger(based->base, based->digits));
   }
-  // 2. A decimal: I * 10^E, or with fraction digits through fracExp.
+  // A decimal: I * 10^E, or with fraction digits through fracExp.
   const auto& decimal = std::get<MkDecimal>(n);
   const std::int64_t E = exponentValue(decimal);
   if (decimal.fractionDigits) return fracExp(E, decimal.integerDigits, *decimal.fractionDigits);
@@ -72,11 +72,11 @@ Ratio numberToRational(const Number& n) {
 }
 
 std::optional<Ratio> numberToRangedRational(std::int64_t neg, std::int64_t pos, const Number& n) {
-  // 1., 2. A based integer, or a decimal without exponent: the exact ratio.
+  // A based integer, or a decimal without exponent: the exact ratio.
   const auto* decimal = std::get_if<MkDecimal>(&n);
   if (decimal == nullptr || !decimal->exponent) return numberToRational(n);
 
-  // 3.1 Only zero digits: zero, whatever the exponent.
+  // Only zero digits: zero, whatever the exponent.
   const Digits& integer = decimal->integerDigits;
   const Digits* fraction = decimal->fractionDigits ? &*decimal->fractionDigits : nullptr;
   const auto firstInteger = std::find_if(integer.begin(), integer.end(),
@@ -85,7 +85,7 @@ std::optional<Ratio> numberToRangedRational(std::int64_t neg, std::int64_t pos, 
     return Ratio{0, 1};
   }
 
-  // 3.2 Position p of the first nonzero digit: 10^(p-1) <= digits < 10^p.
+  // Position p of the first nonzero digit: 10^(p-1) <= digits < 10^p.
   std::int64_t p;
   if (firstInteger != integer.end()) {
     p = integer.end() - firstInteger;
@@ -95,12 +95,12 @@ std::optional<Ratio> numberToRangedRational(std::int64_t neg, std::int64_t pos, 
     p = -(firstFraction - fraction->begin());
   }
 
-  // 3.3 s = p + E exactly; p is bounded by the reply's length, E is not.
+  // s = p + E exactly; p is bounded by the reply's length, E is not.
   mpz_class s = *decimal->exponent;
   s += mpzFromI64(p);
 
-  // 3.4 Beyond the format: at least 10^(pos+3) rounds to +Infinity, below
-  //     10^(neg-4) rounds to zero.
+  // Beyond the format: at least 10^(pos+3) rounds to +Infinity, below
+  // 10^(neg-4) rounds to zero.
   if (s > mpzFromI64(pos + 3)) return std::nullopt;
   if (s < mpzFromI64(neg - 3)) return Ratio{0, 1};
   return numberToRational(n);
@@ -112,12 +112,11 @@ std::optional<double> convertFrac(const Lexeme& lexeme) {
     if (word->text == U"NaN") return notANumber();
     return std::nullopt;
   }
-  if (const auto* number = std::get_if<lexeme::Number>(&lexeme)) {
-    const std::optional<Ratio> r = numberToRangedRational(kMinExp, 1024, number->value);
-    if (!r) return positiveInfinity();
-    return rationalToDouble(r->numerator, r->denominator);
-  }
-  return std::nullopt;
+  const Number& number = std::get<lexeme::Number>(lexeme).value;
+  const std::optional<Ratio> r =
+      numberToRangedRational(kMinExpFractionSignificand, kMaxExpFractionSignificand, number);
+  if (!r) return positiveInfinity();
+  return rationalToDouble(r->numerator, r->denominator);
 }
 
 std::optional<double> readNumber(const AcceptedToken& token) {

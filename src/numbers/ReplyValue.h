@@ -12,12 +12,12 @@
 namespace tc::numbers {
 
 // The binary64 of the token's lexeme, negated (sign bit flipped) when the
-// minus flag is set; nothing for a lexeme without a value.
+// minus flag is set; nothing for a word without a value.
 std::optional<double> readNumber(const AcceptedToken& token);
 
 // Ident "Infinity" -> +Infinity, Ident "NaN" -> NaN (0.0 / 0.0), a Number ->
 // its ratio rounded (+Infinity when the pre-check gives no ratio); every other
-// lexeme and word -> nothing.
+// word -> nothing.
 std::optional<double> convertFrac(const Lexeme& lexeme);
 
 // The exact value of n, except that a decimal with an exponent whose first

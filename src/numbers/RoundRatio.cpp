@@ -1,7 +1,14 @@
-// roundRatio with me = -1021 and md = 53. ln and ld are the bit lengths of n
-// and d minus one. A power-of-two d is handled with shifts and bit tests of n
-// alone; any other d by scaling n/d to 53 bits, one correction step and one
-// division with remainder. Every result is q * 2^e with q <= 2^53.
+// roundRatio with me = -1021 and md = 53; ln and ld are the bit lengths of n
+// and d minus one. Every result is q * 2^e with q <= 2^53, assembled exactly.
+//   1. d = 2^ld, with shifts and bit tests of n alone:
+//      1.1 a normal result keeps the top 53 bits of n;
+//      1.2 a subnormal result keeps the bits of n down to 2^-1074.
+//   2. Any other d:
+//      2.1 p0, the exponent of the leading bit, held at the subnormal bound;
+//      2.2 n/d scaled by a power of two to about 2^53;
+//      2.3 one correction step brings it below 2^53;
+//      2.4 one division with remainder, rounded by twice the remainder;
+//      2.5 the result q * 2^e.
 #include "numbers/RoundRatio.h"
 
 #include <algorithm>
@@ -10,22 +17,31 @@
 
 #include "numbers/Mpz64.h"
 #include "numbers/Binary64.h"
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {
 
-constexpr std::int64_t me = kMinExp;
-constexpr std::int64_t md = kMantDigits;
+// The least exponent with a fraction significand, and the significand bits.
+constexpr std::int64_t me = kMinExpFractionSignificand;
+constexpr std::int64_t md = kSignificandBits;
 
 std::int64_t bitLengthMinusOne(const mpz_class& x) {
   return static_cast<std::int64_t>(mpz_sizeinbase(x.get_mpz_t(), 2)) - 1;
 }
 
+// What a rounding drops below the last kept bit of q: `half`, the half bit
+// (at least half a unit dropped), and `sticky`, any bit below it (more than
+// half a unit when the half bit is set).
+struct DroppedBits {
+  bool half;
+  bool sticky;
+};
+
 // Rounds q to even on an exact half: q + 1 when the half bit is set and either
 // a lower bit is set or q is odd.
-std::uint64_t roundHalfEven(std::uint64_t q, bool half, bool lowerBitSet) {
-  return half && (lowerBitSet || (q & 1) != 0) ? q + 1 : q;
+std::uint64_t roundHalfEven(std::uint64_t q, DroppedBits dropped) {
+  return dropped.half && (dropped.sticky || (q & 1) != 0) ? q + 1 : q;
 }
 
 // n shifted right by `shift` bits (shift >= 1), rounded by the dropped bits
@@ -37,7 +53,7 @@ std::uint64_t roundShifted(const mpz_class& n, std::int64_t shift) {
   mpz_tdiv_q_2exp(top.get_mpz_t(), np, static_cast<mp_bitcnt_t>(shift));
   const bool half = mpz_tstbit(np, static_cast<mp_bitcnt_t>(shift - 1)) != 0;
   const bool lower = static_cast<std::int64_t>(mpz_scan1(np, 0)) < shift - 1;
-  return roundHalfEven(mpzLowU64(top), half, lower);
+  return roundHalfEven(mpzLowU64(top), {.half = half, .sticky = lower});
 }
 
 }  // namespace
@@ -99,7 +115,7 @@ double roundRatio(const mpz_class& n, const mpz_class& d) {
   mpz_mul_2exp(R.get_mpz_t(), R.get_mpz_t(), 1);
   const int c = mpz_cmp(R.get_mpz_t(), dPP.get_mpz_t());
   const std::uint64_t q0 = mpzLowU64(Q);
-  const std::uint64_t q = roundHalfEven(q0, c >= 0, c > 0);
+  const std::uint64_t q = roundHalfEven(q0, {.half = c >= 0, .sticky = c > 0});
 
   //    2.5 The result q * 2^e.
   return scaledDouble(q, e);
@@ -108,16 +124,16 @@ double roundRatio(const mpz_class& n, const mpz_class& d) {
 double rationalToDouble(const mpz_class& n, const mpz_class& d) {
   assert(sgn(d) >= 0);
   const int sn = sgn(n);
-  // 1. A zero denominator.
+  // A zero denominator.
   if (sgn(d) == 0) {
     if (sn == 0) return notANumber();
     return sn < 0 ? negateDouble(positiveInfinity()) : positiveInfinity();
   }
-  // 2. Zero.
+  // Zero.
   if (sn == 0) return 0.0;
-  // 3. A negative ratio: round its magnitude, then flip the sign.
+  // A negative ratio: round its magnitude, then flip the sign.
   if (sn < 0) return negateDouble(roundRatio(-n, d));
-  // 4.
+  // A positive ratio.
   return roundRatio(n, d);
 }
 

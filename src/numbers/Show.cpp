@@ -1,5 +1,5 @@
-// The result text: the sign step at precedence 0 over the generic-notation
-// formatter of the magnitude.
+// The result text: the sign step over the generic-notation formatter of the
+// magnitude.
 #include "numbers/Show.h"
 
 #include "numbers/FormatRealFloat.h"
@@ -7,6 +7,6 @@
 
 namespace tc::numbers {
 
-std::u32string show(double x) { return showSignedFloat(showFloat, 0, x); }
+std::u32string show(double x) { return showSignedFloat(showFloat, x); }
 
 }  // namespace tc::numbers

@@ -3,15 +3,14 @@
 #include "numbers/ShowSignedFloat.h"
 
 #include <bit>
-#include <cassert>
 #include <cstdint>
+
+#include "numbers/Binary64.h"
 
 namespace tc::numbers {
 
-std::u32string showSignedFloat(MagnitudeFormatter showMagnitude, int precedence, double x) {
-  assert(precedence == 0);
-  (void)precedence;
-  constexpr std::uint64_t negativeZero = 0x8000000000000000;
+std::u32string showSignedFloat(MagnitudeFormatter showMagnitude, double x) {
+  constexpr std::uint64_t negativeZero = kSignBit;  // the sign bit alone
   if (x < 0.0 || std::bit_cast<std::uint64_t>(x) == negativeZero) {
     std::u32string text = showMagnitude(-x);
     text.insert(text.begin(), U'-');

@@ -11,8 +11,8 @@ namespace tc::numbers {
 using MagnitudeFormatter = std::u32string (*)(double);
 
 // "-" and showMagnitude(-x) when x < 0 by ordered comparison or x is -0.0,
-// else showMagnitude(x); -x flips the sign bit only. Precondition: precedence
-// is 0, the only one the system uses, at which no parentheses are added.
-std::u32string showSignedFloat(MagnitudeFormatter showMagnitude, int precedence, double x);
+// else showMagnitude(x); -x flips the sign bit only. The text is never put in
+// parentheses.
+std::u32string showSignedFloat(MagnitudeFormatter showMagnitude, double x);
 
 }  // namespace tc::numbers

@@ -3,13 +3,10 @@
 #include "numbers/ShowSignedInt.h"
 
 #include <array>
-#include <cassert>
 
 namespace tc::numbers {
 
-std::u32string showSignedInt(int precedence, std::int64_t n) {
-  assert(precedence == 0);
-  (void)precedence;
+std::u32string showSignedInt(std::int64_t n) {
   std::array<char32_t, 20> buffer{};  // 19 digits of 2^63 and a minus sign
   auto end = buffer.end();
   auto begin = end;

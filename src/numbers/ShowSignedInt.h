@@ -14,8 +14,7 @@ inline char32_t intToDigit(int d) {
 }
 
 // A minus sign when n < 0, then the digits of |n| without leading zeros;
-// never a plus sign or padding. Precondition: precedence is 0, the only one
-// the system uses, at which the text is never put in parentheses.
-std::u32string showSignedInt(int precedence, std::int64_t n);
+// never a plus sign, padding or parentheses.
+std::u32string showSignedInt(std::int64_t n);
 
 }  // namespace tc::numbers

@@ -9,16 +9,22 @@
 // groups of 2^L from the right (the first group padded with zeros in front),
 // so each is read from its digits directly (decimal digits eight to a
 // 64-bit step). A sequence of at most 40 such words is folded; else their
-// pairs are formed in four limbs from 64-bit partial products. Once the values outgrow 128 bits, the pairing goes on down
-// to a single value instead of folding the last 40 or fewer: each of those
-// holds about 1/40 of the number, and folding them costs several times the
-// balanced pairs (for 10^6 digits, 114 ms against 22 ms for all the levels
-// before). The value is the same.
+// pairs are formed in four limbs from 64-bit partial products. Once the
+// values outgrow 128 bits, the pairing goes on down to a single value instead
+// of folding the last 40 or fewer: each of those holds about 1/40 of the
+// number, and folding them costs several times the balanced pairs (for 10^6
+// digits, 114 ms against 22 ms for all the levels before). The value is the
+// same.
 //
 // In GMP integers each base is held as B = Bo * 2^t with Bo odd, so a * B is
 // the shorter product a * Bo shifted left by t bits; a decimal base 10^n has
 // n trailing zero bits, which drops about 30% of its length. Each level's
 // values are written into integers allocated once at their final size.
+//
+// valInteger in five steps: 1. no digit, or one; 2. up to 40 digits, the
+// fold; 3. the pairing levels in 128-bit words while the values fit, then a
+// fold of at most 40 words; 4. the first level beyond the words, pairs of
+// words in four limbs; 5. the further levels in GMP integers.
 #include "numbers/ValInteger.h"
 
 #include <bit>
@@ -28,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {

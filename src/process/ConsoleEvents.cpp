@@ -15,7 +15,7 @@
 #include "platform/Platform.h"
 #include "process/ConsoleEventQueue.h"
 #include "process/Report.h"
-#include "streams/IOManager.h"
+#include "streams/pool/IOManager.h"
 
 namespace tc::process {
 namespace {

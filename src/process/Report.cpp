@@ -3,7 +3,7 @@
 
 #include "platform/Platform.h"
 #include "process/ProgramName.h"
-#include "streams/ForeignText.h"
+#include "streams/codec/ForeignText.h"
 
 namespace tc::process {
 

@@ -4,8 +4,8 @@
 
 #include <exception>
 
-#include "process/AsyncException.h"
-#include "process/Interrupt.h"
+#include "process/failure/AsyncException.h"
+#include "process/failure/Interrupt.h"
 #include "process/Report.h"
 #include "process/TopHandler.h"
 

@@ -1,12 +1,12 @@
-// 1. flush, 2. stop what runs besides the main flow, 3. exit. The console
-// event threads are left running: they touch only state that is never
+// The orderly end: flush, stop what runs besides the main flow, exit. The
+// console event threads are left running: they touch only state that is never
 // destroyed, and the process's end stops them.
 #include "process/ShutdownAndExit.h"
 
 #include "platform/Platform.h"
 #include "process/ConsoleEvents.h"
-#include "process/TopHandler.h"
-#include "streams/IOManager.h"
+#include "process/StdFlush.h"
+#include "streams/pool/IOManager.h"
 
 namespace tc::process {
 

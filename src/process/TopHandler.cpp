@@ -5,26 +5,18 @@
 
 #include <cerrno>
 
-#include "process/AsyncException.h"
-#include "process/IOException.h"
-#include "process/Interrupt.h"
+#include "process/failure/AsyncException.h"
+#include "process/failure/IOException.h"
+#include "process/failure/Interrupt.h"
 #include "process/Report.h"
 #include "process/ShutdownAndExit.h"
+#include "process/StdFlush.h"
 #include "process/StackOverflowReport.h"
-#include "streams/ForeignText.h"
-#include "streams/StdHandles.h"
-#include "streams/TextOutput.h"
+#include "streams/codec/ForeignText.h"
+#include "streams/handle/StdHandles.h"
 
 namespace tc::process {
 namespace {
-
-void flushIgnoringFailures(const streams::HandleRef& (*handle)()) noexcept {
-  try {
-    streams::hFlush(handle());
-  } catch (...) {
-    // Ignored, UserInterrupt included: the handler goes on with its failure.
-  }
-}
 
 // A write to stdout whose reader has gone: the one escaped failure that ends
 // the process silently with status 0.
@@ -46,7 +38,9 @@ std::u32string failureText(const std::exception_ptr& failure) {
   }
 }
 
-// Steps 2 to 4 for one failure; ends the process.
+// After the flush: ends the process by the failure's class (a stack overflow
+// reports and ends with 2, an interrupt with 252, a broken stdout pipe
+// silently with 0; anything else is reported and ends with 1).
 [[noreturn]] void classifyAndEnd(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -65,13 +59,8 @@ std::u32string failureText(const std::exception_ptr& failure) {
 
 }  // namespace
 
-void flushStdHandles() noexcept {
-  flushIgnoringFailures(streams::stdoutHandle);
-  flushIgnoringFailures(streams::stderrHandle);
-}
-
 void reportError(const std::exception_ptr& failure) noexcept {
-  flushIgnoringFailures(streams::stdoutHandle);
+  flushStdout();
   try {
     writeReport(failureText(failure));
   } catch (...) {

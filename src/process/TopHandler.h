@@ -8,10 +8,6 @@
 
 namespace tc::process {
 
-// Flushes stdout, then stderr (making it when needed), ignoring every failure
-// of either flush, an interrupt taken while a flush waits included.
-void flushStdHandles() noexcept;
-
 // Flushes stdout once more, ignoring failures, and reports failure: the text
 // form of an IOException, the what() of a std::exception, else "unknown
 // exception".

@@ -74,7 +74,7 @@ TEST(FloatToDigits, EdgeCasesEveryPath) {
   for (const DigitsRow& row : digitRows) {
     const double x = fromBits(row.bits);
     EXPECT_EQ(digitsText(floatToDigitsExact(x)), row.expected) << row.name << " (exact)";
-    EXPECT_EQ(digitsText(floatToDigits(10, x)), row.expected) << row.name << " (default)";
+    EXPECT_EQ(digitsText(floatToDigits(x)), row.expected) << row.name << " (default)";
     if (const auto fast = floatToDigitsFast(x)) {
       EXPECT_EQ(digitsText(*fast), row.expected) << row.name << " (fast)";
     }

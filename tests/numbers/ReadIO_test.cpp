@@ -11,9 +11,9 @@
 #include "numbers/Binary64.h"
 #include "numbers/ReadIO.h"
 #include "numbers/support/ReplyText.h"
-#include "process/AsyncException.h"
-#include "process/IOException.h"
-#include "process/Interrupt.h"
+#include "process/failure/AsyncException.h"
+#include "process/failure/IOException.h"
+#include "process/failure/Interrupt.h"
 
 namespace tc::numbers {
 namespace {
@@ -126,7 +126,7 @@ TEST(ReadIO, RefusedLineRaisesUserError) {
       ADD_FAILURE() << "accepted: " << reply;
     } catch (const process::IOException& e) {
       EXPECT_EQ(e.ioe_type(), process::IOErrorType::UserError) << reply;
-      EXPECT_EQ(e.ioe_description(), U"Prelude.readIO: no parse") << reply;
+      EXPECT_EQ(e.ioe_description(), U"readIO: no parse") << reply;
       EXPECT_EQ(e.ioe_location(), U"") << reply;
       EXPECT_EQ(e.ioe_handle(), nullptr) << reply;
       EXPECT_FALSE(e.ioe_errno()) << reply;

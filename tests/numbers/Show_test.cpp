@@ -112,7 +112,7 @@ TEST(ShowSignedInt, DecimalTextWithoutPlusOrPadding) {
       {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
       {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
   };
-  for (const Row& row : rows) EXPECT_EQ(ascii(showSignedInt(0, row.n)), row.expected) << row.n;
+  for (const Row& row : rows) EXPECT_EQ(ascii(showSignedInt(row.n)), row.expected) << row.n;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 
 #include "platform/Platform.h"
 #include "process/ConsoleEvents.h"
-#include "process/Interrupt.h"
+#include "process/failure/Interrupt.h"
 #include "process/ProgramName.h"
 #include "process/RunMainIO.h"
 #include "process/support/Child.h"

@@ -7,18 +7,19 @@
 #include <stdexcept>
 
 #include "platform/Platform.h"
-#include "process/AsyncException.h"
-#include "process/IOException.h"
+#include "process/failure/AsyncException.h"
+#include "process/failure/IOException.h"
 #include "process/ProgramName.h"
 #include "process/TopHandler.h"
 #include "process/support/Child.h"
-#include "streams/StdHandles.h"
+#include "streams/handle/Handle.h"
+#include "streams/handle/StdHandles.h"
 
 namespace tc::process {
 namespace {
 
-IOException writeFailure(HandleRef h, IOErrorType type, int e) {
-  return IOException(std::move(h), type, U"hPutChar", U"description", e, U"<stdout>");
+IOException writeFailure(const streams::HandleRef& h, IOErrorType type, int e) {
+  return IOException(streams::streamRef(h), type, U"hPutChar", U"description", e, U"<stdout>");
 }
 
 std::string stackReport() {

@@ -3,7 +3,7 @@
 // 15, 26, 35, 37, 43 to 99, 140 and above) is OtherError.
 #include <string>
 
-#include "process/IOException.h"
+#include "process/failure/IOException.h"
 #include "support/Check.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "streams/TextEncoding.h"
+#include "streams/codec/TextEncoding.h"
 
 namespace tc::streams::testing {
 

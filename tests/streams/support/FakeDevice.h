@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "streams/Device.h"
+#include "streams/device/Device.h"
 
 namespace tc::streams::testing {
 

@@ -1,21 +1,21 @@
 // The stream tests' fixture.
 #include "StreamFixture.h"
 
-#include "streams/Buffering.h"
-#include "streams/HandleFrame.h"
-#include "streams/MkHandle.h"
+#include "streams/handle/Buffering.h"
+#include "streams/handle/HandleFrame.h"
+#include "streams/handle/MkHandle.h"
 
 namespace tc::streams::testing {
 
 HandleRef StreamTest::output(BufferMode mode, TextEncodingRef codec, Newline nl) {
-  HandleRef h = mkHandle(FD{1, 0}, U"<stdout>", HandleType::WriteHandle, true, std::move(codec),
-                         NewlineMode{nl, nl}, nullptr);
+  HandleRef h = mkHandle(FD{1, 0}, U"<stdout>", HandleType::WriteHandle, Buffered::Yes,
+                         std::move(codec), NewlineMode{nl, nl}, nullptr);
   hSetBuffering(h, mode);
   return h;
 }
 
 HandleRef StreamTest::input(TextEncodingRef codec, Newline nl) {
-  return mkHandle(FD{0, 0}, U"<stdin>", HandleType::ReadHandle, true, std::move(codec),
+  return mkHandle(FD{0, 0}, U"<stdin>", HandleType::ReadHandle, Buffered::Yes, std::move(codec),
                   NewlineMode{nl, nl}, nullptr);
 }
 

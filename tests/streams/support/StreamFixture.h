@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "FakeDevice.h"
-#include "process/IOException.h"
-#include "streams/Handle.h"
-#include "streams/TextEncoding.h"
+#include "process/failure/IOException.h"
+#include "streams/handle/Handle.h"
+#include "streams/codec/TextEncoding.h"
 
 namespace tc::streams::testing {
 
