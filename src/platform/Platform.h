@@ -41,7 +41,9 @@ bool isConsole(int fd) noexcept;
 bool setConsoleLineInput(int fd) noexcept;
 
 // One device read or write, as the I/O workers make it. A write to a pipe
-// whose reader has gone reports EPIPE.
+// whose reader has gone reports EPIPE. Either call waits while the
+// descriptor is not ready, also when it is non-blocking: EAGAIN and
+// EWOULDBLOCK are reported only when that wait itself fails.
 IoResult deviceRead(int fd, void* buf, std::size_t len) noexcept;
 IoResult deviceWrite(int fd, const void* buf, std::size_t len) noexcept;
 
@@ -89,7 +91,10 @@ std::string errnoMessage(int e);
 
 // The code page of the run: the console's input code page, else the system's
 // ANSI code page. On POSIX: the character set of the user's locale mapped to
-// a code page number (65001 when it has none).
+// the code page that decodes it as the C library does; a character set that
+// no code page covers to a number above every code page that stands for the
+// set itself, which openCodePage converts under the set's own name; 65001
+// when the C library cannot convert the set either.
 std::uint32_t consoleCodePage();
 
 // The platform's conversion between the bytes of a code page and UTF-16
@@ -130,7 +135,9 @@ class CodePageConverter {
 };
 
 // The converter of codePage, or the C library error number (through error)
-// when the platform cannot convert it; on POSIX the error of iconv_open.
+// when the platform cannot convert it; on POSIX the error of iconv_open. On
+// POSIX a number that consoleCodePage gave for a character set without a code
+// page opens that character set.
 std::unique_ptr<CodePageConverter> openCodePage(std::uint32_t codePage, int& error);
 
 // ---------------------------------------------------------------------------
@@ -144,15 +151,22 @@ std::string firstCommandLineArgument(const char* argv0);
 // Console control events arrive as signals: SIGINT (Ctrl+C) is the event
 // ControlC and SIGQUIT (Ctrl+\, the terminal's break key) the event Break.
 // Blocks both in the calling thread, so that every thread it starts later
-// inherits the block and only awaitConsoleEvent takes them, and ignores
+// inherits the block and only takeConsoleEvent takes them, and ignores
 // SIGPIPE, so that a write to a pipe whose reader has gone fails with EPIPE.
 // Precondition: called first thing in the process, before any thread exists.
 void prepareProcessSignals() noexcept;
 
-// Waits for the next console control event and returns its code: 0 for
-// Ctrl+C, 1 for Ctrl+Break. For the one thread that plays the platform's
-// console handler thread.
-std::uint32_t awaitConsoleEvent() noexcept;
+// Waits until a console control event has arrived that takeConsoleEvent has
+// not taken yet; it may also return without one. For the one thread that
+// plays the platform's console handler thread.
+void awaitConsoleEventArrival() noexcept;
+
+// Takes the oldest console control event that has arrived and returns its
+// code, 0 for Ctrl+C and 1 for Ctrl+Break; -1 at once when none has. An event
+// leaves the platform only here, so a caller that takes and hands on events
+// under a lock of its own can tell, under that lock, of every event sent so
+// far whether it is handed on or still to be taken.
+std::int32_t takeConsoleEvent() noexcept;
 
 // Writes len bytes to fd as a descriptor in text mode takes them: every LF
 // goes out as CR LF. Retries short and interrupted writes and stops silently

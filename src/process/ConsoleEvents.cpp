@@ -2,7 +2,9 @@
 // flow. It is made once and never destroyed, because both threads keep
 // running while the process's exit-time code runs. The dispatch lock orders
 // each event against the registration of generic_handler, so an event is
-// answered by exactly one of the two handler chains.
+// answered by exactly one of the two handler chains; events are taken from
+// the platform under it too, so that under it every event sent so far is
+// either still with the platform or already handed to a handler.
 #include "process/ConsoleEvents.h"
 
 #include <atomic>
@@ -26,12 +28,18 @@ struct State {
   std::mutex queueLock;
   std::condition_variable queueReady;
   ConsoleEventQueue queue;                 // guarded by queueLock
+  // Ctrl+C and Ctrl+Break events queued whose event handler has not yet
+  // returned.
+  std::atomic<std::uint32_t> interruptsUnanswered{0};
 };
 
 State& state() {
   static State* const s = new State();
   return *s;
 }
+
+// Ctrl+C and Ctrl+Break: the codes whose event handler raises an interrupt.
+bool interrupts(std::uint32_t code) noexcept { return code == 0 || code == 1; }
 
 // The task thread: each queued code becomes one run of the event handler.
 [[noreturn]] void runEventTasks() {
@@ -45,14 +53,33 @@ State& state() {
       code = *next;
     }
     const std::optional<ConsoleEvent> event = consoleEventOf(code);
-    if (!event) continue;
-    s.handler(*event);
-    streams::pulseConsoleEventCompletion(code);
+    if (event) {
+      s.handler(*event);
+      streams::pulseConsoleEventCompletion(code);
+    }
+    if (interrupts(code)) s.interruptsUnanswered.fetch_sub(1);
+  }
+}
+
+bool dispatchLocked(State& s, std::uint32_t code) {
+  if (s.genericRegistered && generic_handler(code)) return true;
+  return shutdown_handler(code);
+}
+
+// Every event that has arrived, from the platform to the handlers.
+void handArrivedEvents(State& s) {
+  std::lock_guard lock(s.dispatch);
+  for (std::int32_t code; (code = platform::takeConsoleEvent()) >= 0;) {
+    dispatchLocked(s, static_cast<std::uint32_t>(code));
   }
 }
 
 [[noreturn]] void takePlatformEvents() {
-  for (;;) dispatchConsoleEvent(platform::awaitConsoleEvent());
+  State& s = state();
+  for (;;) {
+    platform::awaitConsoleEventArrival();
+    handArrivedEvents(s);
+  }
 }
 
 }  // namespace
@@ -94,8 +121,13 @@ bool installHandler(ConsoleEventHandler handler) {
 bool dispatchConsoleEvent(std::uint32_t code) {
   State& s = state();
   std::lock_guard lock(s.dispatch);
-  if (s.genericRegistered && generic_handler(code)) return true;
-  return shutdown_handler(code);
+  return dispatchLocked(s, code);
+}
+
+bool consoleInterruptUnanswered() {
+  State& s = state();
+  handArrivedEvents(s);
+  return s.interruptsUnanswered.load() != 0;
 }
 
 bool shutdown_handler(std::uint32_t code) {
@@ -113,7 +145,9 @@ bool generic_handler(std::uint32_t code) {
   State& s = state();
   {
     std::lock_guard lock(s.queueLock);
-    s.queue.push(code);  // a seventeenth pending code is dropped
+    // A seventeenth pending code is dropped; one kept is unanswered from
+    // now on, before its task can answer it.
+    if (s.queue.push(code) && interrupts(code)) s.interruptsUnanswered.fetch_add(1);
   }
   s.queueReady.notify_one();
   return true;

@@ -32,6 +32,13 @@ bool installHandler(ConsoleEventHandler handler);
 // when registered, then to shutdown_handler when declined. True when handled.
 bool dispatchConsoleEvent(std::uint32_t code);
 
+// Hands every event that has arrived to the handlers, as the platform's
+// handler thread would, and then tells whether a Ctrl+C or Ctrl+Break queued
+// for the event handler so far has not been answered yet: its interrupt is
+// asked for then, or about to be. For the end of the dialogue, which must
+// not end the process before an interrupt already sent.
+bool consoleInterruptUnanswered();
+
 // Codes 0 and 1: the first one reports "interrupted" and ends the process
 // with 252; once the state is interrupting, one ends it at once with 252 and
 // no report. Other codes: declined (false).

@@ -2,10 +2,9 @@
 // run on it), so the event handler needs no test of whether it still exists.
 #include "process/RunMainIO.h"
 
-#include <chrono>
 #include <exception>
-#include <thread>
 
+#include "process/failure/AsyncException.h"
 #include "process/failure/Interrupt.h"
 #include "process/Report.h"
 #include "process/TopHandler.h"
@@ -19,7 +18,7 @@ void onConsoleEvent(ConsoleEvent event) {
     case ConsoleEvent::Close:
       raiseUserInterrupt();
       // Delivered once the main flow has taken it, which clears the request.
-      while (interruptPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      awaitInterruptTaken();
       return;
     case ConsoleEvent::Logoff:
     case ConsoleEvent::Shutdown:
@@ -33,6 +32,11 @@ void runMainIO(void (*program)()) {
       writeReport(U"warning: unable to install console event handler");
     }
     program();
+    // The dialogue has ended. A Ctrl+C or Ctrl+Break sent before is taken
+    // now at the latest, also when its event handler has not yet asked for
+    // the interrupt: the process ends with it rather than in order.
+    const bool unanswered = consoleInterruptUnanswered();
+    if (claimInterrupt() || unanswered) throw UserInterrupt();
   } catch (...) {
     topHandler(std::current_exception());
   }

@@ -8,8 +8,9 @@ namespace tc::process {
 
 // Registers the system's handler with onConsoleEvent (reporting "warning:
 // unable to install console event handler" when that fails) and runs
-// program. Returns when program returns; every failure that escapes either
-// goes to topHandler, which does not return.
+// program. Returns when program returns, unless a Ctrl+C or Ctrl+Break sent
+// before is still to be taken: that UserInterrupt, and every failure that
+// escapes either, goes to topHandler, which does not return.
 void runMainIO(void (*program)());
 
 // The event handler: ControlC, Break and Close raise UserInterrupt in the main

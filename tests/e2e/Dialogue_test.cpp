@@ -1,5 +1,6 @@
 // The dialogue through pipes: stdout bytes, empty stderr and the exit status
-// for replies and line ends of every kind, and the code page of the locale.
+// for replies and line ends of every kind, on pipes that their parent made
+// non-blocking too, and the code page of the locale.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +66,41 @@ TEST(Dialogue, DeeplyNestedParentheses) {
   EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
 }
 
+std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+// Standard input and output on pipes that their parent made non-blocking:
+// the dialogue is the one of blocking pipes, byte for byte, whether the
+// reader of standard output is slower than the program or the writer of
+// standard input has written nothing yet.
+TEST(NonBlockingPipes, SameDialogueAsBlockingPipes) {
+  if (underWine()) GTEST_SKIP() << "the descriptors of the Windows build never report EAGAIN";
+  const struct {
+    const char* name;
+    RunOptions options;
+    std::string out;
+  } cases[] = {
+      // 5,000 answers are about 220,000 bytes, far more than a pipe holds
+      // while its reader waits.
+      {"stdout: a reader slower than the program",
+       {.input = repeat("212\n", 5000), .nonBlocking = true, .drainAfterMs = 300},
+       repeat(P + L + "100.0\r\n", 5000) + BYE},
+      {"stdin: the writer writes after a pause",
+       {.input = "212\n", .nonBlocking = true, .feedAfterMs = 300},
+       P + L + "100.0\r\n" + BYE},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = runExe(c.options);
+    EXPECT_EQ(r.out.size(), c.out.size()) << c.name;
+    EXPECT_TRUE(r.out == c.out) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_TRUE(r.exited && r.status == 0) << c.name << ": " << describe(r);
+  }
+}
+
 // The code page comes from the locale's character set. U+00A0 is white
 // space: as the UTF-8 pair C2 A0 and as the Latin-1 byte A0 it lets the
 // reply through; a lone A0 is no UTF-8 and ends the dialogue.
@@ -102,6 +138,61 @@ TEST(CodePage, Latin1Locale) {
   EXPECT_EQ(r.out, answer("100.0") + BYE);
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(r.exited && r.status == 0) << describe(r);
+}
+
+// Locales of other character sets, made with localedef in a temporary
+// directory. Each row puts a white space that is no ASCII before the reply
+// 5 (-15.0 degrees C): a code page that decodes the character set (IBM866 is
+// 866, TIS-620 874, KOI8-U 21866) or, where none does, the C library under
+// the set's own name (GB2312, BIG5-HKSCS, GEORGIAN-PS) decodes it as a
+// no-break or ideographic space; read as UTF-8 it would end the dialogue.
+TEST(CodePage, LocalesOfOtherCharacterSets) {
+  if (underWine()) GTEST_SKIP() << "under wine the ANSI code page decides";
+  struct LocaleCase {
+    const char* name;
+    const char* charset;
+    std::string input;
+    std::string output;
+  };
+  const std::string minus15 = answer("-15.0") + BYE;
+  const LocaleCase cases[] = {
+      {"IBM866: FF is the no-break space", "IBM866", "\xff" "5\n", minus15},
+      {"IBM866: C2 A0 is no UTF-8 here", "IBM866", "\xc2\xa0" "5\n", BYE},
+      {"IBM850: FF is the no-break space", "IBM850", "\xff" "5\n", minus15},
+      {"TIS-620: A0 is the no-break space of 874", "TIS-620", "\xa0" "5\n", minus15},
+      {"KOI8-U: 9A is the no-break space", "KOI8-U", "\x9a" "5\n", minus15},
+      {"GB2312: A1 A1 is the ideographic space", "GB2312", "\xa1\xa1" "5\n", minus15},
+      {"BIG5-HKSCS: A1 40 is the ideographic space", "BIG5-HKSCS", "\xa1\x40" "5\n", minus15},
+      {"GEORGIAN-PS: A0 is the no-break space", "GEORGIAN-PS", "\xa0" "5\n", minus15},
+  };
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tempconv-locales-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  // All locales at once; localedef reports characters of en_US that a set
+  // lacks, which -c lets pass.
+  std::string make;
+  for (const LocaleCase& c : cases) {
+    make += "localedef -c -i en_US -f " + std::string(c.charset) + " '" +
+            (dir / (std::string("en_US.") + c.charset)).string() + "' >/dev/null 2>&1 & ";
+  }
+  make += "wait";
+  (void)std::system(make.c_str());
+  for (const LocaleCase& c : cases) {
+    const std::string locale = std::string("en_US.") + c.charset;
+    if (!std::filesystem::exists(dir / locale / "LC_CTYPE")) {
+      std::filesystem::remove_all(dir);
+      GTEST_SKIP() << "no " << c.charset << " locale can be made here";
+    }
+  }
+  for (const LocaleCase& c : cases) {
+    const RunResult r = runExe({.input = c.input,
+                                .env = {"LOCPATH=" + dir.string(),
+                                        std::string("LC_ALL=en_US.") + c.charset}});
+    EXPECT_EQ(r.out, c.output) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_TRUE(r.exited && r.status == 0) << c.name << ": " << describe(r);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // The Windows build under wine: no console, so GetConsoleCP gives 0 and the

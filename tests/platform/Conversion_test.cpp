@@ -1,11 +1,13 @@
 // The platform conversion functions over iconv: character sizes, lead bytes,
-// the outcomes of a call and the convertible prefix reported on failure.
+// the outcomes of a call and the convertible prefix reported on failure, and
+// the character sets without a code page, opened under their own names.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cerrno>
 
 #include "platform/Platform.h"
+#include "platform/posix/Charsets.h"
 
 namespace tc::platform {
 namespace {
@@ -25,6 +27,37 @@ TEST(OpenCodePage, MaxCharSizeFromTheCharacterSet) {
   for (auto [codePage, size] : cases) {
     EXPECT_EQ(open(codePage)->maxCharSize(), size) << codePage;
   }
+}
+
+// A character set without a code page is opened by the number that stands
+// for it, and converts under its own name: the ideographic space of the two
+// Chinese sets and the no-break space of the Georgian one.
+TEST(OpenCodePage, CharsetsWithoutCodePageByTheirOwnName) {
+  const struct {
+    const char* charset;
+    std::uint32_t maxCharSize;
+    std::vector<std::uint8_t> space;
+    char16_t unit;
+  } cases[] = {
+      {"BIG5-HKSCS", 2, {0xA1, 0x40}, u'\u3000'},
+      {"EUC-TW", 4, {0xA1, 0xA1}, u'\u3000'},
+      {"GEORGIAN-PS", 1, {0xA0}, u'\u00A0'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charset);
+    auto converter = open(codePageStandingFor(c.charset));
+    ASSERT_NE(converter, nullptr);
+    EXPECT_EQ(converter->maxCharSize(), c.maxCharSize);
+    std::array<char16_t, 4> units{};
+    const ConversionResult r =
+        converter->bytesToUtf16(c.space.data(), c.space.size(), units.data(), units.size());
+    EXPECT_EQ(r.outcome, ConversionOutcome::Converted);
+    EXPECT_EQ(r.produced, 1u);
+    EXPECT_EQ(units[0], c.unit);
+  }
+  EXPECT_FALSE(iconvConverts("NO-SUCH-CHARSET"));
+  EXPECT_FALSE(iconvConverts(""));
+  EXPECT_TRUE(iconvConverts("GEORGIAN-PS"));
 }
 
 TEST(OpenCodePage, CodePagesIconvLacksFailWithItsError) {

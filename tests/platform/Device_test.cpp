@@ -1,10 +1,19 @@
 // The POSIX device layer: the console test, switching a terminal's line
-// input on, reads and writes on pipes, the broken pipe.
+// input on, reads and writes on pipes, the broken pipe, and non-blocking
+// descriptors, which a read or write waits for as for blocking ones.
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +106,134 @@ TEST(Device, PipeReadsWritesAndBrokenPipe) {
   const IoResult bad = deviceWrite(-1, "x", 1);
   EXPECT_EQ(bad.count, -1);
   EXPECT_EQ(bad.error, EBADF);
+}
+
+// A pipe whose two ends are non-blocking, as a parent may hand them over.
+struct NonBlockingPipe {
+  NonBlockingPipe() {
+    EXPECT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+  }
+  ~NonBlockingPipe() {
+    closeEnd(0);
+    closeEnd(1);
+  }
+  void closeEnd(int k) {
+    if (fds[k] >= 0) ::close(fds[k]);
+    fds[k] = -1;
+  }
+  // Writes until the pipe holds all it can.
+  void fill() {
+    const std::string chunk(4096, 'x');
+    while (::write(fds[1], chunk.data(), chunk.size()) > 0) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+  }
+  void drain() {
+    char buf[4096];
+    while (::read(fds[0], buf, sizeof buf) > 0) {
+    }
+  }
+  int fds[2] = {-1, -1};
+};
+
+// The read and write system calls that thread `tid` of this process has
+// made (the kernel's I/O accounting); -1 when it cannot be read.
+long ioSyscalls(pid_t tid) {
+  std::ifstream io("/proc/self/task/" + std::to_string(tid) + "/io");
+  long total = -1;
+  for (std::string key; io >> key;) {
+    long n = 0;
+    io >> n;
+    if (key == "syscr:" || key == "syscw:") total = (total < 0 ? 0 : total) + n;
+  }
+  return total;
+}
+
+// True once thread `tid` sleeps in the kernel (state S).
+bool asleep(pid_t tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
+
+// One device call on a thread of its own, observed from outside.
+class DeviceCallThread {
+ public:
+  explicit DeviceCallThread(std::function<IoResult()> call)
+      : thread_([this, call] {
+          tid_.store(::gettid());
+          result_ = call();
+          done_.store(true);
+        }) {}
+  ~DeviceCallThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+  // Waits (up to 5 s) until the call has made a system call and sleeps.
+  bool settled() const {
+    for (int i = 0; i < 5000; ++i) {
+      const pid_t tid = tid_.load();
+      if (tid != 0 && !done_.load() && ioSyscalls(tid) > 0 && asleep(tid)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  pid_t tid() const { return tid_.load(); }
+  bool done() const { return done_.load(); }
+  IoResult result() {
+    thread_.join();
+    return result_;
+  }
+
+ private:
+  std::atomic<pid_t> tid_{0};
+  std::atomic<bool> done_{false};
+  IoResult result_{};
+  std::thread thread_;
+};
+
+TEST(Device, NonBlockingDescriptorsWaitLikeBlockingOnes) {
+  ignoreBrokenPipeSignal();
+  struct Case {
+    const char* name;
+    bool write;                                // the call writes (else reads)
+    std::function<void(NonBlockingPipe&)> then;  // what the other side does meanwhile
+    IoResult expected;
+  };
+  const Case cases[] = {
+      {"read of an empty pipe: the writer writes later", false,
+       [](NonBlockingPipe& p) { ASSERT_EQ(::write(p.fds[1], "212\n", 4), 4); }, {4, 0}},
+      {"read of an empty pipe: the writer closes later", false,
+       [](NonBlockingPipe& p) { p.closeEnd(1); }, {0, 0}},
+      {"write to a full pipe: the reader reads later", true,
+       [](NonBlockingPipe& p) { p.drain(); }, {3, 0}},
+      {"write to a full pipe: the reader goes away later", true,
+       [](NonBlockingPipe& p) { p.closeEnd(0); }, {-1, EPIPE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NonBlockingPipe p;
+    if (c.write) p.fill();
+    char buf[16];
+    DeviceCallThread call([&] {
+      return c.write ? deviceWrite(p.fds[1], "abc", 3) : deviceRead(p.fds[0], buf, sizeof buf);
+    });
+    // Waiting costs no system calls: a loop that tried again and again would
+    // never sleep, and would add thousands in this pause.
+    if (call.settled()) {
+      const long before = ioSyscalls(call.tid());
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_EQ(ioSyscalls(call.tid()), before);
+      EXPECT_FALSE(call.done());
+    } else {
+      ADD_FAILURE() << "the call does not sleep until the other side acts";
+    }
+    c.then(p);
+    const IoResult r = call.result();
+    EXPECT_EQ(r.count, c.expected.count);
+    EXPECT_EQ(r.error, c.expected.error);
+  }
 }
 
 }  // namespace

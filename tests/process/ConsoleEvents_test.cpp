@@ -1,20 +1,28 @@
 // Console control events in a child process each: the start-up window, the
-// key that arrives while the process ends, the codes that are declined, and
-// the queue of the system's handler feeding the event handler.
+// key that arrives while the process ends, the codes that are declined, the
+// queue of the system's handler feeding the event handler, the runner's event
+// handler, which waits until the main flow has taken its interrupt, and an
+// interrupt sent just before the dialogue returns, which ends the process
+// with 252 rather than in order.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
 #include "process/ConsoleEvents.h"
+#include "process/failure/Interrupt.h"
 #include "process/ProgramName.h"
+#include "process/RunMainIO.h"
 #include "process/support/Child.h"
 
 namespace tc::process {
@@ -117,6 +125,58 @@ TEST(SystemConsoleHandler, TakesTheSignalsOnceRegistered) {
   });
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(r.exited && r.status == 0) << r.status;
+}
+
+// Polls `done` for up to 5 s.
+bool becomes(const std::function<bool()>& done) {
+  for (int i = 0; i < 5000 && !done(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+TEST(EventHandler, WaitsUntilTheInterruptIsTaken) {
+  // Shared with the handler's thread, which is left behind if it never wakes.
+  const auto returned = std::make_shared<std::atomic<bool>>(false);
+  std::thread handler([returned] {
+    onConsoleEvent(ConsoleEvent::ControlC);
+    *returned = true;
+  });
+  ASSERT_TRUE(becomes([] { return interruptPending(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(*returned);
+  EXPECT_TRUE(claimInterrupt());
+  EXPECT_TRUE(becomes([&] { return returned->load(); })) << "the take did not wake the handler";
+  if (*returned) {
+    handler.join();
+  } else {
+    handler.detach();
+  }
+
+  onConsoleEvent(ConsoleEvent::Logoff);  // returns at once
+  EXPECT_FALSE(interruptPending());
+}
+
+TEST(RunMainIO, AnInterruptSentBeforeTheDialogueReturnsIsTaken) {
+  const struct {
+    const char* name;
+    void (*dialogue)();
+    int status;
+  } cases[] = {
+      {"Ctrl+C just before the return", [] { ::kill(::getpid(), SIGINT); }, 252},
+      {"Ctrl+Break just before the return", [] { ::kill(::getpid(), SIGQUIT); }, 252},
+      {"no event: the orderly end", [] {}, kBodyReturned},
+  };
+  for (const auto& c : cases) {
+    const testing::ChildResult r = runInChild([&] {
+      platform::prepareProcessSignals();
+      setProgramName("tempconv");
+      if (!installDefaultConsoleHandler()) ::_exit(2);
+      runMainIO(c.dialogue);
+    });
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_TRUE(r.exited && r.status == c.status) << c.name << ": status " << r.status;
+  }
 }
 
 }  // namespace

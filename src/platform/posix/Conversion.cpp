@@ -2,7 +2,9 @@
 // page's character set and UTF-16 in host byte order. iconv reports E2BIG
 // (output too small), EILSEQ (invalid, or no form in the target) and EINVAL
 // (incomplete at the end, which counts as invalid); the bytes it consumed
-// before the failure are the prefix that converts whole.
+// before the failure are the prefix that converts whole. A number that
+// stands for a character set without a code page opens that set by its own
+// name (Charsets.h).
 #include <iconv.h>
 
 #include <array>
@@ -134,6 +136,12 @@ class IconvConverter final : public CodePageConverter {
 };
 
 }  // namespace
+
+bool iconvConverts(const std::string& charset) {
+  // An empty name would be taken by iconv as the locale's character set.
+  if (charset.empty()) return false;
+  return Iconv(kUtf16, charset.c_str()).ok() && Iconv(charset.c_str(), kUtf16).ok();
+}
 
 std::unique_ptr<CodePageConverter> openCodePage(std::uint32_t codePage, int& error) {
   const std::string charset = charsetOfCodePage(codePage);

@@ -1,10 +1,13 @@
 // POSIX descriptors and terminals: bytes pass unchanged (there is no text
 // mode), a console is a terminal whose attributes can be read, its line input
 // is the canonical mode (ICANON), and a broken pipe is reported as EPIPE once
-// SIGPIPE is ignored.
+// SIGPIPE is ignored. A descriptor that another process has made non-blocking
+// behaves as a blocking one: a read or write that would block waits in poll
+// until the descriptor is ready and is made again.
 #include <cerrno>
 #include <csignal>
 
+#include <poll.h>
 #include <sched.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,11 +34,33 @@ bool setConsoleLineInput(int fd) noexcept {
   return ::tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
+namespace {
+
+// After EAGAIN or EWOULDBLOCK on a non-blocking descriptor: sleeps until fd
+// is ready for `events`, or has hung up, failed or been closed, in which
+// case the call that is made again reports how. Returns at once when poll
+// itself fails, and the call's error then stands.
+bool awaitReady(int fd, short events) noexcept {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int r = ::poll(&p, 1, -1);
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) return false;
+  }
+}
+
+bool wouldBlock(int e) noexcept { return e == EAGAIN || e == EWOULDBLOCK; }
+
+}  // namespace
+
 IoResult deviceRead(int fd, void* buf, std::size_t len) noexcept {
   for (;;) {
     const ssize_t n = ::read(fd, buf, len);
     if (n >= 0) return {static_cast<long>(n), 0};
-    if (errno != EINTR) return {-1, errno};
+    const int e = errno;
+    if (e == EINTR) continue;
+    if (wouldBlock(e) && awaitReady(fd, POLLIN)) continue;
+    return {-1, e};
   }
 }
 
@@ -43,7 +68,10 @@ IoResult deviceWrite(int fd, const void* buf, std::size_t len) noexcept {
   for (;;) {
     const ssize_t n = ::write(fd, buf, len);
     if (n >= 0) return {static_cast<long>(n), 0};
-    if (errno != EINTR) return {-1, errno};
+    const int e = errno;
+    if (e == EINTR) continue;
+    if (wouldBlock(e) && awaitReady(fd, POLLOUT)) continue;
+    return {-1, e};
   }
 }
 

@@ -1,7 +1,8 @@
 // Console control events on Windows: one handler routine registered with
 // SetConsoleCtrlHandler at start-up takes Ctrl+C (0) and Ctrl+Break (1) into a
-// small queue and returns handled; awaitConsoleEvent hands them, in order, to
-// the thread that answers them. The close event (2) is declined, so the
+// small queue and returns handled; takeConsoleEvent hands them on, in order,
+// and awaitConsoleEventArrival lets the thread that answers them wait for
+// one. The close event (2) is declined, so the
 // platform's default handling ends the process; logoff (5), shutdown (6) and
 // other codes are taken and ignored.
 #include <windows.h>
@@ -47,14 +48,20 @@ void prepareProcessSignals() noexcept {
   (void)::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
-std::uint32_t awaitConsoleEvent() noexcept {
+void awaitConsoleEventArrival() noexcept {
   Pending& p = pending();
   std::unique_lock guard(p.lock);
   p.ready.wait(guard, [&] { return p.count > 0; });
-  std::uint32_t code = p.codes[p.head];
+}
+
+std::int32_t takeConsoleEvent() noexcept {
+  Pending& p = pending();
+  std::lock_guard guard(p.lock);
+  if (p.count == 0) return -1;
+  const std::uint32_t code = p.codes[p.head];
   p.head = (p.head + 1) % 16;
   --p.count;
-  return code;
+  return static_cast<std::int32_t>(code);
 }
 
 }  // namespace tc::platform

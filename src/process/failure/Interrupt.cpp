@@ -1,18 +1,21 @@
-// The interrupt request is one process-wide flag; the hold-back depth is per
+// The interrupt request is one process-wide word; the hold-back depth is per
 // thread. Interruptible waits register a wake-up in a list under one lock;
-// raising sets the flag first and then wakes every registered wait, so a
-// wait that tests the flag after registering never sleeps through a request.
+// raising sets the word first and then wakes every registered wait, so a
+// wait that tests the word after registering never sleeps through a request.
+// Taking the request wakes whoever waits on the word for it to be taken.
 #include "process/failure/Interrupt.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
+#include "platform/Platform.h"
 #include "process/failure/AsyncException.h"
 
 namespace tc::process {
 namespace {
 
-std::atomic<bool> pending{false};
+std::atomic<std::uint32_t> pending{0};  // 1 while an interrupt is asked for and not taken
 thread_local int maskDepth = 0;
 
 std::mutex& registryLock() {
@@ -24,16 +27,24 @@ WakeOnInterrupt* registryHead = nullptr;  // guarded by registryLock()
 }  // namespace
 
 void raiseUserInterrupt() {
-  pending.store(true, std::memory_order_seq_cst);
+  pending.store(1, std::memory_order_seq_cst);
   std::lock_guard<std::mutex> g(registryLock());
   for (WakeOnInterrupt* w = registryHead; w; w = w->next_) w->wake_(w->arg_);
 }
 
-bool interruptPending() noexcept { return pending.load(std::memory_order_seq_cst); }
+bool interruptPending() noexcept { return pending.load(std::memory_order_seq_cst) != 0; }
+
+void awaitInterruptTaken() noexcept {
+  while (pending.load(std::memory_order_seq_cst) != 0) platform::waitWord(pending, 1);
+}
 
 bool claimInterrupt() noexcept {
-  return pending.load(std::memory_order_seq_cst) &&
-         pending.exchange(false, std::memory_order_seq_cst);
+  if (pending.load(std::memory_order_seq_cst) == 0 ||
+      pending.exchange(0, std::memory_order_seq_cst) == 0) {
+    return false;
+  }
+  platform::wakeAllWord(pending);
+  return true;
 }
 
 void checkInterrupt() {

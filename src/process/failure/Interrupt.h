@@ -20,6 +20,10 @@ void raiseUserInterrupt();
 // True while an interrupt has been asked for and not yet taken.
 bool interruptPending() noexcept;
 
+// Waits until no interrupt is pending: the one asked for has been taken.
+// Sleeps on the request itself, which taking it wakes. Thread-safe.
+void awaitInterruptTaken() noexcept;
+
 // Takes a pending interrupt: clears the request and returns true when there
 // was one. For waits that must undo something before they throw.
 bool claimInterrupt() noexcept;

@@ -25,14 +25,20 @@ class PlatformDevice final : public DeviceOps {
   void setBinaryMode(int fd) override { platform::setBinaryMode(fd); }
 };
 
-PlatformDevice platformDevice;
+// Made on first use and never destroyed: an I/O worker whose read or write
+// returns while the process's exit-time code runs still calls it.
+PlatformDevice& platformDevice() {
+  static PlatformDevice* const device = new PlatformDevice();
+  return *device;
+}
+
 std::atomic<DeviceOps*> installed{nullptr};
 
 }  // namespace
 
 DeviceOps& deviceOps() noexcept {
   DeviceOps* ops = installed.load(std::memory_order_acquire);
-  return ops ? *ops : platformDevice;
+  return ops ? *ops : platformDevice();
 }
 
 DeviceOps* exchangeDeviceOps(DeviceOps* ops) noexcept {

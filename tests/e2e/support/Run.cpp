@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -80,6 +81,12 @@ RunResult runExe(const RunOptions& o) {
     ::close(out[0]);  // the reader is gone before the first write
     out[0] = -1;
   }
+  if (o.nonBlocking) {
+    // As a parent that shares its pipes may leave them: the flag belongs to
+    // the child's ends, which the parent's own ends do not share.
+    setNonBlocking(in[0]);
+    setNonBlocking(out[1]);
+  }
   const pid_t pid = ::fork();
   if (pid == 0) childExec(o, in[0], out[1], err[1]);
   ::close(in[0]);
@@ -99,21 +106,33 @@ RunResult runExe(const RunOptions& o) {
 
   RunResult r;
   std::size_t fed = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(o.timeoutSeconds);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::seconds(o.timeoutSeconds);
+  const auto feedFrom = start + std::chrono::milliseconds(o.feedAfterMs);
+  const auto drainFrom = start + std::chrono::milliseconds(o.drainAfterMs);
   int outFd = out[0], errFd = err[0];
   while (outFd >= 0 || errFd >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto now = Clock::now();
+    auto wakeAt = deadline;
+    if (now < feedFrom && inFd >= 0) wakeAt = std::min(wakeAt, feedFrom);
+    if (now < drainFrom && outFd >= 0) wakeAt = std::min(wakeAt, drainFrom);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
     if (left.count() <= 0) {
       r.timedOut = true;
       break;
     }
-    pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
-    if (::poll(fds, 3, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wakeAt - now) +
+                      std::chrono::milliseconds(1);
+    // A stream whose pause has not ended yet is left out of this round.
+    pollfd fds[3] = {{now < drainFrom ? -1 : outFd, POLLIN, 0},
+                     {errFd, POLLIN, 0},
+                     {now < feedFrom ? -1 : inFd, POLLOUT, 0}};
+    if (::poll(fds, 3, static_cast<int>(wait.count())) < 0 && errno != EINTR) break;
     char buf[65536];
     for (int k = 0; k < 2; ++k) {
       int& fd = k == 0 ? outFd : errFd;
-      if (fd < 0 || fds[k].revents == 0) continue;
+      if (fds[k].fd < 0 || fds[k].revents == 0) continue;
       const ssize_t n = ::read(fd, buf, sizeof buf);
       if (n > 0) {
         (k == 0 ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
@@ -122,7 +141,7 @@ RunResult runExe(const RunOptions& o) {
         fd = -1;
       }
     }
-    if (inFd >= 0 && fds[2].revents != 0) {
+    if (fds[2].fd >= 0 && fds[2].revents != 0) {
       const ssize_t n = ::write(inFd, o.input.data() + fed, o.input.size() - fed);
       if (n > 0) fed += static_cast<std::size_t>(n);
       if ((n < 0 && errno != EAGAIN) || fed == o.input.size()) {

@@ -21,6 +21,9 @@ struct RunOptions {
   std::vector<std::string> args{};       // argv, argv[0] first; empty: {"tempconv"}
   std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
   std::optional<rlim_t> addressSpaceLimit{};  // RLIMIT_AS of the child
+  bool nonBlocking = false;   // O_NONBLOCK on the child's ends of its stdin and stdout pipes
+  int feedAfterMs = 0;        // nothing is written to the child's stdin before this pause
+  int drainAfterMs = 0;       // nothing is read from the child's stdout before this pause
   int timeoutSeconds = 10;
 };
 
