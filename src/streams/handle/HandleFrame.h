@@ -64,6 +64,7 @@ auto run(std::u32string_view op, const HandleRef& h, Want want, Action& action) 
     throw process::augmentIOError(e, op, streamRef(h));
   }
 }
+
 // After the frame: an interrupt held back while it ran is taken now.
 template <typename F>
 auto thenCheckInterrupt(F&& f) {
