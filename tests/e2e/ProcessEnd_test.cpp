@@ -186,6 +186,14 @@ EndOfRun interruptThenEnd(int sig, int cpu) {
   return r;
 }
 
+// Runs per signal: the race needs many to show; a sanitized program starts
+// so slowly beside the busy thread that a few must do there.
+#ifdef TEMPCONV_SANITIZED
+constexpr int kInterruptRuns = 15;
+#else
+constexpr int kInterruptRuns = 150;
+#endif
+
 TEST(InterruptAtEnd, TakenBeforeTheOrderlyEnd) {
   if (underWine()) GTEST_SKIP() << "wine delivers no console control event for a signal";
   const int cpu = lastProcessor();
@@ -197,14 +205,15 @@ TEST(InterruptAtEnd, TakenBeforeTheOrderlyEnd) {
   });
   for (const auto& [name, sig] : {std::pair{"Ctrl+C", SIGINT}, std::pair{"Ctrl+\\", SIGQUIT}}) {
     std::map<std::string, int> endings;  // "status: what followed the prompt" by count
-    for (int run = 0; run < 150; ++run) {
+    for (int run = 0; run < kInterruptRuns; ++run) {
       const EndOfRun r = interruptThenEnd(sig, cpu);
       const bool ok = r.exited && r.status == 252 && r.err.empty() &&
                       std::string("bye!\r\n").rfind(r.out, 0) == 0;
       if (!ok) ++endings[std::to_string(r.status) + ": \"" + r.out + "\" \"" + r.err + "\""];
     }
     for (const auto& [ending, count] : endings) {
-      ADD_FAILURE() << name << ": " << count << " of 150 runs ended with " << ending;
+      ADD_FAILURE() << name << ": " << count << " of " << kInterruptRuns << " runs ended with "
+                    << ending;
     }
   }
   stop = true;
