@@ -197,7 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tc::streams::Newline nl = crlf ? tc::streams::Newline::CRLF : tc::streams::Newline::LF;
   const tc::streams::HandleRef h =
       tc::streams::mkHandle(tc::streams::FD{0, 0}, U"<stdin>", tc::streams::HandleType::ReadHandle,
-                            true, codec, tc::streams::NewlineMode{nl, nl}, nullptr);
+                            tc::streams::Buffered::Yes, codec, tc::streams::NewlineMode{nl, nl},
+                            nullptr);
 
   std::size_t pos = 0;
   for (;;) {
