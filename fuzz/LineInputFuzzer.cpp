@@ -55,7 +55,7 @@ struct CodePage {
   Forms forms;
 };
 
-// Kept in this order: seed files name their code page by its index.
+// Kept in this order: the sample inputs name their code page by its index.
 constexpr CodePage kCodePages[] = {
     // The Unicode forms.
     {65001, Forms::One}, {1200, Forms::One}, {1201, Forms::One}, {12000, Forms::One},

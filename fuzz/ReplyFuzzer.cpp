@@ -4,7 +4,7 @@
 // back to the same bits, and the fast digit path agrees with the exact one.
 //
 // The input bytes become code points as UTF-8 does, leniently, so that every
-// code point can be reached and the seed files stay readable: a sequence of
+// code point can be reached and the sample inputs stay readable: a sequence of
 // the UTF-8 form (surrogates included) is its code point, and any other byte
 // stands for the code point of its own value.
 #include <cstddef>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer,
 # UndefinedBehaviorSanitizer, asserts on) in build-fuzz/ and runs each for a
-# bounded time on a copy of its seed corpus; exits non-zero on any finding.
+# bounded time on a copy of the sample inputs it starts from; exits non-zero
+# on any finding.
 #
 #   bash tools/run-fuzzers.sh [seconds per target, default 60]
 #
