@@ -1,9 +1,9 @@
 // A Handle (the FileHandle form: a name and one lock cell), the state record
-// behind it, and the lock cell. The cell holds exactly one HandleState while
-// no operation runs and is empty while one runs; it may instead hold the
-// finalized marker, a failure raised by every later use. The mutable cells
-// of a state are shared by its copies: a change made through one stays when
-// the operation that made it fails and the state is put back.
+// behind it, and the lock cell. The cell holds one HandleState, which an
+// operation borrows in place while it holds the cell's lock; it may instead
+// hold the finalized marker, a failure raised by every later use. The
+// mutable cells of a state are shared by its copies: a change made through
+// one stays when the operation that made it fails.
 // (The two-sided DuplexHandle form is not built: this program never makes
 // one, so haOtherSide is always absent.)
 #pragma once
@@ -135,9 +135,12 @@ class HandleLock {
   static constexpr std::uint32_t kWaiters = 0xFFFE;
   static constexpr std::uint32_t kOneWake = 0x10000;
 
+  // Free is kHeld clear, whatever the counts above it hold: a wake-up count
+  // left by an interrupt must not send every later lock the slow way.
   void lock() {
-    std::uint32_t free = 0;
-    if (!word_.compare_exchange_strong(free, kHeld, std::memory_order_acquire,
+    std::uint32_t v = word_.load(std::memory_order_relaxed);
+    if ((v & kHeld) != 0 ||
+        !word_.compare_exchange_strong(v, v | kHeld, std::memory_order_acquire,
                                        std::memory_order_relaxed)) {
       lockContended();
     }
