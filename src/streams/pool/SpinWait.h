@@ -23,6 +23,7 @@
 // reply) sleeps and costs no CPU.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -76,7 +77,7 @@ bool spinUntil(Ready&& ready) {
       h.backOff /= 2;
       return true;
     } else {
-      h.backOff = h.backOff == 0 ? 1 : (h.backOff >= kMaxBackOff / 2 ? kMaxBackOff : 2 * h.backOff);
+      h.backOff = std::clamp(2 * h.backOff, std::uint32_t{1}, kMaxBackOff);
       h.skip = h.backOff;
     }
   }
